@@ -1,0 +1,47 @@
+#pragma once
+// Small synchronisation helpers: a critical section and an auto-reset event.
+
+#include <mutex>
+
+class CriticalSection {
+public:
+    void Enter() { mutex_.lock(); }
+    void Leave() { mutex_.unlock(); }
+
+private:
+    friend class CriticalSectionLock;
+    std::mutex mutex_;
+};
+
+// Holds a critical section for the lifetime of the object.
+class CriticalSectionLock {
+public:
+    explicit CriticalSectionLock(CriticalSection& section) : lock_(section.mutex_) {}
+
+private:
+    std::lock_guard<std::mutex> lock_;
+};
+
+constexpr int INFINITE = -1;
+
+// An event that stays signalled after Set() until one Wait() consumes it.
+// Several Set() calls before a wait count as one. Built on an eventfd, so the
+// event can also be polled together with a device's file descriptor (Fd()).
+class AutoResetEvent {
+public:
+    AutoResetEvent();
+    ~AutoResetEvent();
+    AutoResetEvent(const AutoResetEvent&) = delete;
+    AutoResetEvent& operator=(const AutoResetEvent&) = delete;
+
+    void Set();
+    // Waits until the event is signalled (true) or timeoutMs milliseconds have
+    // passed (false). INFINITE waits without a limit.
+    bool Wait(int timeoutMs = INFINITE);
+    // Consumes the signal if the event is signalled; never blocks.
+    bool TryConsume();
+    int Fd() const { return fd_; }
+
+private:
+    int fd_;
+};

@@ -1,0 +1,133 @@
+#include "vcl/IniFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class IniFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("ini_test_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        SetIniDecimalSeparator('.');
+    }
+    void TearDown() override {
+        SetIniDecimalSeparator('\0');
+        fs::remove_all(dir_);
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    static std::string Slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(IniFilesTest, FindsSectionsAndKeysRegardlessOfCaseAndKeepsFileOrder) {
+    TIniFile ini(Write("a.ini",
+                       "\xEF\xBB\xBF; comment\r\n[Language]\r\n0002 = two\r\n 0001=one\r\n"
+                       "0003=\"quoted\"\r\n0002=second two\r\n[other]\nx=1\n"));
+    EXPECT_EQ(ini.ReadString("LANGUAGE", "0001", "?"), "one");
+    EXPECT_EQ(ini.ReadString("language", "0002", "?"), "two");  // first of two wins
+    EXPECT_EQ(ini.ReadString("Language", "0003", "?"), "quoted");
+    EXPECT_EQ(ini.ReadString("Language", "x", "?"), "?");
+    EXPECT_EQ(ini.ReadString("missing", "0001", "def"), "def");
+    std::vector<std::string> keys;
+    ini.ReadSection("Language", keys);
+    EXPECT_EQ(keys, (std::vector<std::string>{"0002", "0001", "0003", "0002"}));
+    ini.ReadSection("nothing", keys);
+    EXPECT_TRUE(keys.empty());
+}
+
+TEST_F(IniFilesTest, ReadsIntegersBoolsAndFloatsWithDefaults) {
+    TIniFile ini(Write("n.ini",
+                       "[s]\ndec=-42\nhex=0x823FFF\ndollar=$FF\nneg1=$FFFFFFFF\nbad=12a\n"
+                       "big=2147483648\nempty=\nf=0.191666\nfc=0,35\nexp=1.5E-6\nb2=2\nbyes=yes\n"));
+    EXPECT_EQ(ini.ReadInteger("s", "dec", 0), -42);
+    EXPECT_EQ(ini.ReadInteger("s", "hex", 0), 8536063);
+    EXPECT_EQ(ini.ReadInteger("s", "dollar", 0), 255);
+    EXPECT_EQ(ini.ReadInteger("s", "neg1", 0), -1);
+    EXPECT_EQ(ini.ReadInteger("s", "bad", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("s", "big", 7), 7);
+    EXPECT_EQ(ini.ReadInteger("s", "empty", 7), 7);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("s", "f", 0), 0.191666);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("s", "fc", 9), 9);  // written under a comma separator
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("s", "exp", 0), 1.5e-6);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("s", "empty", 3), 3);
+    EXPECT_TRUE(ini.ReadBool("s", "b2", false));
+    EXPECT_FALSE(ini.ReadBool("s", "byes", false));  // not a number: the default
+    EXPECT_TRUE(ini.ReadBool("s", "none", true));
+
+    SetIniDecimalSeparator(',');
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("s", "fc", 9), 0.35);
+    EXPECT_DOUBLE_EQ(ini.ReadFloat("s", "f", 9), 9);
+}
+
+TEST_F(IniFilesTest, FloatsAreWrittenInGeneralFormat) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {{0.191666, "0.191666"}, {0.35, "0.35"}, {1, "1"}, {200, "200"}, {-2.5, "-2.5"},
+                 {0.00001, "0.00001"},   {1e-6, "1E-6"}, {1e15, "1E15"}, {123456789012345, "123456789012345"},
+                 {0.1 + 0.2, "0.3"},     {0, "0"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TIniFile::FloatToText(c.value), c.text) << c.value;
+        double back = -1;
+        ASSERT_TRUE(TIniFile::TextToFloat(c.text, back));
+        EXPECT_NEAR(back, c.value, std::abs(c.value) * 1e-14);
+    }
+    SetIniDecimalSeparator(',');
+    EXPECT_EQ(TIniFile::FloatToText(0.35), "0,35");
+}
+
+TEST_F(IniFilesTest, WritingKeepsTheRestOfTheFile) {
+    const std::string path = Write("w.ini", "; keep me\n[SkinCfg]\nSkinID=3\n\n[Language]\nName=English.ini\n");
+    TIniFile ini(path);
+    ASSERT_TRUE(ini.WriteInteger("skincfg", "skinid", 5));
+    ASSERT_TRUE(ini.WriteString("SkinCfg", "Extra", "x"));
+    ASSERT_TRUE(ini.WriteBool("New", "On", true));
+    ASSERT_TRUE(ini.WriteFloat("New", "F", 0.5));
+    EXPECT_EQ(Slurp(path),
+              "; keep me\n[SkinCfg]\nSkinID=5\nExtra=x\n\n[Language]\nName=English.ini\n"
+              "[New]\nOn=1\nF=0.5\n");
+    EXPECT_EQ(TIniFile(path).ReadInteger("SkinCfg", "SkinID", 0), 5);
+}
+
+TEST_F(IniFilesTest, WritingCreatesFolderAndFile) {
+    const std::string path = (dir_ / "LedEffCfg" / "48000Config.ini").string();
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger("SamplingRate", "Val", 44100), 44100);
+    ASSERT_TRUE(ini.WriteInteger("SamplingRate", "Val", 48000));
+    EXPECT_EQ(Slurp(path), "[SamplingRate]\nVal=48000\n");
+}
+
+TEST_F(IniFilesTest, SeesChangesMadeThroughAnotherObject) {
+    const std::string path = Write("shared.ini", "[a]\nk=1\n");
+    TIniFile reader(path);
+    EXPECT_EQ(reader.ReadInteger("a", "k", 0), 1);
+    TIniFile(path).WriteInteger("a", "k", 22);
+    EXPECT_EQ(reader.ReadInteger("a", "k", 0), 22);
+}
+
+TEST_F(IniFilesTest, ReportsAFileThatCannotBeWritten) {
+    const std::string blocker = Write("plain", "x");
+    TIniFile ini(blocker + "/sub/x.ini");  // a file stands where the folder should be
+    EXPECT_FALSE(ini.WriteInteger("a", "b", 1));
+}
+
+}  // namespace
