@@ -1,0 +1,29 @@
+#pragma once
+// A first-in first-out queue of a fixed number of fixed-size elements, filled
+// by one thread and emptied by another. A full queue drops what is pushed; an
+// empty queue leaves the output alone. Nothing waits.
+
+#include <cstdint>
+
+#include "win/Sync.h"
+
+class MyFifoBuff {
+public:
+    MyFifoBuff(std::uint32_t capacity, std::uint32_t elementSize);
+    ~MyFifoBuff();
+    MyFifoBuff(const MyFifoBuff&) = delete;
+    MyFifoBuff& operator=(const MyFifoBuff&) = delete;
+
+    std::uint32_t Count();
+    void Push(const std::uint8_t* element);
+    void Pop(std::uint8_t* out);
+
+private:
+    std::uint32_t capacity_;
+    std::uint32_t elementSize_;
+    std::uint8_t* storage_;
+    std::uint32_t readIndex_;
+    std::uint32_t writeIndex_;
+    std::uint32_t count_;
+    CriticalSection lock_;
+};

@@ -1,0 +1,85 @@
+#pragma once
+// The keyboard link: finds the keyboard's configuration interface or its boot
+// loader, opens it, and moves 65-byte reports between the device and two
+// report queues through a reader thread and a writer thread. The GUI thread
+// learns of every received report, write and lost device by posted messages.
+
+#include <cstdint>
+#include <memory>
+
+#include "win/Messages.h"
+
+namespace hid {
+class Device;
+}
+
+enum LinkState : std::uint8_t {
+    LINK_NONE = 0,
+    LINK_BOOT_LOADER = 1,
+    LINK_KEYBOARD = 2,
+};
+
+constexpr std::uint32_t WM_HID_REPORT = WM_USER + 103;        // 1127
+constexpr std::uint32_t WM_HID_CLOSED = WM_USER + 104;        // 1128
+constexpr std::uint32_t WM_HID_WRITE_STATUS = WM_USER + 105;  // 1129
+
+constexpr WPARAM HID_WRITE_ERROR = 1;
+constexpr WPARAM HID_WRITE_DONE = 2;
+constexpr WPARAM HID_WRITE_PROGRESS = 3;  // lParam: reports written by this writer so far
+
+constexpr std::uint16_t KEYBOARD_VENDOR_ID = 0x0483;
+constexpr std::uint16_t KEYBOARD_PRODUCT_ID = 0x8601;
+constexpr std::uint16_t BOOT_LOADER_PRODUCT_ID = 0x8602;
+constexpr std::uint32_t REPORT_QUEUE_CAPACITY = 2048;
+
+#pragma pack(push, 1)
+struct HidReport {
+    std::uint8_t ReportId;
+    std::uint8_t Frame[64];
+};
+#pragma pack(pop)
+static_assert(sizeof(HidReport) == 65);
+
+// How Keyvane's and Glowvane's links differ. Keyvane's link drops the device
+// on any failed write and reports progress; Glowvane's streams band reports,
+// gives up on a write after 30 ms and leaves lost-device detection to its
+// reader.
+struct LinkProfile {
+    bool AcceptBootLoader;         // open the boot loader too
+    int PreviousReaderWaitMs;      // StartReader's wait for the previous reader (-1: no limit)
+    int PreviousWriterWaitMs;      // StartWriter's wait for the previous writer
+    int WriteWaitMs;               // wait for one write (-1: no limit)
+    bool DropDeviceOnWriteFailure; // a write that does not pend closes the device
+    bool CloseOnReadFailure;       // a failed read closes the device handle
+    bool ReportWriteProgress;      // post HID_WRITE_PROGRESS after each write
+};
+
+extern const LinkProfile KeyvaneLink;
+extern const LinkProfile GlowvaneLink;
+
+class MyRwHid {
+public:
+    explicit MyRwHid(WindowHandle notify, const LinkProfile& profile = KeyvaneLink);
+    ~MyRwHid();
+    MyRwHid(const MyRwHid&) = delete;
+    MyRwHid& operator=(const MyRwHid&) = delete;
+
+    bool OpenDevice();
+    void StartReader();
+    void StartWriter();
+    void QueueReport(std::uint8_t reportId, const std::uint8_t data[64]);
+    bool ReadReport(std::uint8_t* reportId, std::uint8_t data[64]);
+    std::uint8_t IsSending();
+    void StopReader();
+    void StopWriter();
+    LinkState GetLinkState();
+    void ClearDevice();
+
+    // Reports waiting in the send queue; lets a long upload keep the queue
+    // topped up while the writer drains it.
+    std::uint32_t SendQueueCount();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
