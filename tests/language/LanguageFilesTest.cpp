@@ -25,11 +25,10 @@ const char kSection[] = "Language";
 
 // Every text id that Keyvane looks up.
 constexpr std::pair<int, int> kIdRanges[] = {
-    {0, 7},     {10, 15},   {20, 32},   {40, 57},   {60, 67},   {70, 94},   {100, 117},
-    {120, 130}, {140, 155}, {160, 170}, {200, 206}, {210, 211}, {220, 227}, {230, 313},
-    {321, 324}, {330, 337}, {340, 345}, {500, 504}, {510, 512}, {520, 522}, {530, 533},
-    {540, 566}, {570, 586}, {590, 605}, {610, 616}, {620, 628}, {630, 630}, {640, 647},
-    {660, 663}, {670, 680},
+    {0, 7},     {10, 15},   {20, 32},   {40, 57},   {60, 67},   {70, 94},   {100, 117}, {120, 130},
+    {140, 155}, {160, 170}, {200, 206}, {210, 211}, {220, 227}, {230, 313}, {321, 324}, {330, 337},
+    {340, 345}, {500, 504}, {510, 512}, {520, 522}, {530, 533}, {540, 566}, {570, 586}, {590, 605},
+    {610, 616}, {620, 628}, {630, 630}, {640, 647}, {660, 663}, {670, 680},
 };
 
 std::set<int> IdsInUse() {
@@ -125,46 +124,31 @@ struct Join {
 };
 
 const std::vector<Join> kJoins = {
-    {2, {232, kUsage}},
-    {3, {233, kUsage}},
-    {4, {234, kNumber}},
-    {4, {235, kNumber}},
-    {5, {236, kNumber, 237}},
-    {6, {238, kNumber}},
-    {8, {241, kNumber, 243}},
-    {8, {242, kNumber, 243}},
-    {10, {246, kNumber, 248}},
-    {10, {247, kNumber, 248}},
-    {12, {251, kNumber, 253}},
-    {12, {252, kNumber, 253}},
-    {14, {256, kNumber, 258}},
-    {14, {257, kNumber, 258}},
-    {16, {261, kNumber, 263}},
-    {16, {262, kNumber, 263}},
-    {17, {264, kNumber, 266}},
-    {17, {265, kNumber, 266}},
-    {18, {267, kNumber, 268}},
-    {19, {269, kNumber, 270, kNumber, 271}},
-    {20, {272, kNumber, 273}},
-    {21, {274, kNumber, 275, kNumber, 276}},
-    {22, {277, kNumber, 278}},
-    {23, {279, kUsage}},
-    {24, {280, kUsage}},
-    {25, {281, kUsage}},
-    {26, {282, kUsage}},
-    {30, {286, kNumber}},
-    {33, {289, kNumber}},
-    {36, {292, kNumber, 294}},
-    {36, {293, kNumber, 294}},
-    {37, {295, kNumber, 296}},
-    {38, {297, kNumber, 298}},
-    {39, {299, kNumber, 300, kNumber}},
+    {2, {232, kUsage}},        {3, {233, kUsage}},
+    {4, {234, kNumber}},       {4, {235, kNumber}},
+    {5, {236, kNumber, 237}},  {6, {238, kNumber}},
+    {8, {241, kNumber, 243}},  {8, {242, kNumber, 243}},
+    {10, {246, kNumber, 248}}, {10, {247, kNumber, 248}},
+    {12, {251, kNumber, 253}}, {12, {252, kNumber, 253}},
+    {14, {256, kNumber, 258}}, {14, {257, kNumber, 258}},
+    {16, {261, kNumber, 263}}, {16, {262, kNumber, 263}},
+    {17, {264, kNumber, 266}}, {17, {265, kNumber, 266}},
+    {18, {267, kNumber, 268}}, {19, {269, kNumber, 270, kNumber, 271}},
+    {20, {272, kNumber, 273}}, {21, {274, kNumber, 275, kNumber, 276}},
+    {22, {277, kNumber, 278}}, {23, {279, kUsage}},
+    {24, {280, kUsage}},       {25, {281, kUsage}},
+    {26, {282, kUsage}},       {30, {286, kNumber}},
+    {33, {289, kNumber}},      {36, {292, kNumber, 294}},
+    {36, {293, kNumber, 294}}, {37, {295, kNumber, 296}},
+    {38, {297, kNumber, 298}}, {39, {299, kNumber, 300, kNumber}},
 };
 
-bool IsAsciiAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool IsAsciiAlnum(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
 class LanguageFileTest : public ::testing::TestWithParam<fs::path> {
-protected:
+  protected:
     LanguageFileTest() : ini_(GetParam().string()) {}
 
     // The text as the program reads it: quotes taken off, "" when the key is missing.
@@ -196,10 +180,9 @@ TEST_P(LanguageFileTest, HoldsExactlyTheIdsInUse) {
     ini_.ReadSection(kSection, keys);
     std::set<int> found;
     for (const std::string& key : keys) {
-        const bool fourDigits =
-            key.size() == 4 && std::all_of(key.begin(), key.end(), [](char c) {
-                return std::isdigit(static_cast<unsigned char>(c)) != 0;
-            });
+        const bool fourDigits = key.size() == 4 && std::all_of(key.begin(), key.end(), [](char c) {
+                                    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+                                });
         if (!fourDigits) {
             ADD_FAILURE() << "key \"" << key << "\" is not a four-digit text id";
             continue;
@@ -237,8 +220,10 @@ TEST_P(LanguageFileTest, EveryTextIsShownAsWritten) {
             ++percents;
             directives += text.compare(at, 2, "%d") == 0 ? 1 : 0;
         }
-        EXPECT_EQ(percents, static_cast<std::size_t>(numbers)) << "text " << KeyOf(id) << ": " << text;
-        EXPECT_EQ(directives, static_cast<std::size_t>(numbers)) << "text " << KeyOf(id) << ": " << text;
+        EXPECT_EQ(percents, static_cast<std::size_t>(numbers))
+            << "text " << KeyOf(id) << ": " << text;
+        EXPECT_EQ(directives, static_cast<std::size_t>(numbers))
+            << "text " << KeyOf(id) << ": " << text;
     }
 }
 
