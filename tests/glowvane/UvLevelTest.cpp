@@ -24,6 +24,7 @@ TEST(SwingLevelTest, MeasuresHowFarSamplesSwingAroundSilence) {
         {{129}, 0},  // 129 - 3 - 126
         {{130}, 1.015625},
         {{100, 120}, 0},  // never above 128: hi stays 0
+        {{128, 50}, 0},   // 128 is silence, not a rise
     };
     for (const Case& c : cases) {
         SwingLevel swing;
