@@ -59,6 +59,8 @@ struct DeviceAreas {
     Bytes<kLightingSize> lighting{};
     std::array<Bytes<kPictureSize>, kPictures> pictures{};
     Bytes<kBuzzerSize> buzzer{};
+
+    bool operator==(const DeviceAreas&) const = default;
 };
 
 // The factory configuration of a keyboard with the given description.

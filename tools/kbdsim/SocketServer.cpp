@@ -170,8 +170,11 @@ void SocketServer::ServeInterface(int fd, const std::string& tail) {
         device->Close();
         return;
     }
-    // Forward every report the device sends; when the interface goes away,
-    // end the connection so the client sees its device fail.
+    // Forward every report the device sends. When the interface goes away,
+    // stop taking requests: the loop below answers the write in progress
+    // (the one that switched the keyboard to its boot loader, say), then
+    // ends the connection, so the client sees that write complete and then
+    // its device fail.
     std::thread pump([&] {
         AutoResetEvent never;
         std::uint8_t report[sock::kReportBytes];
@@ -181,7 +184,7 @@ void SocketServer::ServeInterface(int fd, const std::string& tail) {
                 break;
             }
         }
-        shutdown(fd, SHUT_RDWR);
+        shutdown(fd, SHUT_RD);
     });
     AutoResetEvent wake;
     sock::Message m;
