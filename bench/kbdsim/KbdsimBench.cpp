@@ -48,7 +48,12 @@ void LocalLayerRead(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * 27);  // reports
 }
-BENCHMARK(LocalLayerRead)->Arg(0)->Arg(1)->ArgName("paced")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(LocalLayerRead)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("paced")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void SocketLayerRead(benchmark::State& state) {
     char pattern[] = "/tmp/kbdsim-bench-XXXXXX";

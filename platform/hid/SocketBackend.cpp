@@ -17,7 +17,7 @@ constexpr const char* kPrefix = "kbdsim";
 constexpr int kAnswerTimeoutMs = 2000;
 
 class SocketBackend : public Backend {
-public:
+  public:
     explicit SocketBackend(std::string socketPath) : socketPath_(std::move(socketPath)) {}
 
     std::string Prefix() const override { return kPrefix; }
@@ -55,7 +55,8 @@ public:
         }
         sock::Message reply;
         const bool opened =
-            sock::SendMessage(fd, sock::Type::Open, reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size()) &&
+            sock::SendMessage(fd, sock::Type::Open,
+                              reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size()) &&
             sock::ReceiveMessage(fd, reply, kAnswerTimeoutMs) == sock::Received::Ok &&
             reply.type == sock::Type::Opened && reply.body.size() == 4;
         if (!opened) {
@@ -67,7 +68,7 @@ public:
         return std::make_shared<SocketDevice>(fd, vendorId, productId);
     }
 
-private:
+  private:
     std::string socketPath_;
 };
 

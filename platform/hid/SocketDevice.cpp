@@ -133,7 +133,8 @@ IoStatus SocketDevice::Write(const std::uint8_t* report, AutoResetEvent& wake, i
         }
         int waitMs = -1;
         if (timeoutMs >= 0) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) {
                 return IoStatus::TimedOut;
             }

@@ -15,12 +15,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Reads exactly size bytes before the deadline (none when timeoutMs < 0).
-Received ReadExactly(int fd, std::uint8_t* data, std::size_t size, int timeoutMs, Clock::time_point deadline,
-                     bool started) {
+Received ReadExactly(int fd, std::uint8_t* data, std::size_t size, int timeoutMs,
+                     Clock::time_point deadline, bool started) {
     std::size_t got = 0;
     while (got < size) {
         if (timeoutMs >= 0) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) {
                 return Received::TimedOut;
             }

@@ -13,7 +13,8 @@ using test::Pattern;
 using test::Send;
 using test::Upload;
 
-std::vector<std::uint8_t> Header(std::uint32_t length, std::uint8_t bootLoaderVersion = 1, std::uint8_t firmware = 0) {
+std::vector<std::uint8_t> Header(std::uint32_t length, std::uint8_t bootLoaderVersion = 1,
+                                 std::uint8_t firmware = 0) {
     std::vector<std::uint8_t> h(14, 0);
     h[0] = 0x82;
     h[1] = 0x81;
@@ -29,8 +30,12 @@ KeyboardModel BootLoaderModel() {
     return KeyboardModel(config);
 }
 
-std::uint32_t Position(const Frame& f) { return GetU32(&f[1]); }
-std::uint32_t Total(const Frame& f) { return GetU32(&f[5]); }
+std::uint32_t Position(const Frame& f) {
+    return GetU32(&f[1]);
+}
+std::uint32_t Total(const Frame& f) {
+    return GetU32(&f[5]);
+}
 
 TEST(BootLoaderTest, AnswersHardwareAndBootLoaderVersion) {
     ModelConfig config;
@@ -124,10 +129,12 @@ TEST(BootLoaderTest, RestoreDefaultsResetsTheSettingsButNotTheHardware) {
     Send(m, ShortFrame(60));
     const auto replies = Send(m, ShortFrame(bl::RestoreDefaults));
     ASSERT_EQ(replies.size(), 2u);
-    EXPECT_EQ(Position(replies[0]), Total(replies[0])) << "the host's buttons come back at the total";
+    EXPECT_EQ(Position(replies[0]), Total(replies[0]))
+        << "the host's buttons come back at the total";
     EXPECT_EQ(replies[1], ShortFrame(bl::StatusDefaultsRestored));
     EXPECT_EQ(m.Areas().fnLayers[0], fresh.Areas().fnLayers[0]);
-    EXPECT_TRUE(std::equal(m.Areas().hwConfig.begin(), m.Areas().hwConfig.end(), Pattern(2416, 2).begin()));
+    EXPECT_TRUE(
+        std::equal(m.Areas().hwConfig.begin(), m.Areas().hwConfig.end(), Pattern(2416, 2).begin()));
 }
 
 }  // namespace

@@ -113,12 +113,14 @@ TEST(HwDescriptionTest, VariantsSetLedTypeAndBuzzer) {
 }
 
 TEST(HwDescriptionTest, PhyCfgFileIsCheckedBeforeItIsTaken) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kbdsim-phycfg-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("kbdsim-phycfg-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     auto write = [&](const char* name, std::vector<std::uint8_t> bytes) {
         const auto path = (dir / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     };
     std::vector<std::uint8_t> good = {0x04, 0x86};

@@ -20,7 +20,7 @@ namespace {
 using namespace test;
 
 class LocalBackendTest : public ::testing::Test {
-protected:
+  protected:
     void Start(const SimConfig& config = SimConfig{}) {
         sim_ = Simulator::Create(config);
         backend_ = std::make_shared<LocalBackend>(sim_);
@@ -52,7 +52,9 @@ TEST_F(LocalBackendTest, KeyboardShowsThreeInterfacesAndAnswersOnTheThird) {
     const auto paths = ListInterfaces();
     ASSERT_EQ(paths.size(), 3u);
     for (int mi = 0; mi < 3; ++mi) {
-        EXPECT_EQ(paths[static_cast<std::size_t>(mi)].rfind("kbdsim-local#vid_0483&pid_8601&mi_0" + std::to_string(mi) + "#", 0), 0u)
+        EXPECT_EQ(paths[static_cast<std::size_t>(mi)].rfind(
+                      "kbdsim-local#vid_0483&pid_8601&mi_0" + std::to_string(mi) + "#", 0),
+                  0u)
             << paths[static_cast<std::size_t>(mi)];
     }
     auto device = hid::OpenInterface(paths[2]);
@@ -137,7 +139,8 @@ TEST_F(LocalBackendTest, BootLoaderRoundTripReplacesTheInterfaces) {
     EXPECT_EQ(progress[0], bl::Progress);
     EXPECT_EQ(GetU32(&progress[1]), GetU32(&progress[5]));
     EXPECT_EQ(NextFrame(*boot), ShortFrame(bl::StatusFirmwareWritten));
-    EXPECT_EQ(sim_->WithModel([](KeyboardModel& m) { return m.GetBootLoader().Firmware(); }), payload);
+    EXPECT_EQ(sim_->WithModel([](KeyboardModel& m) { return m.GetBootLoader().Firmware(); }),
+              payload);
 
     EXPECT_EQ(WriteFrame(*boot, ShortFrame(bl::StartFirmware)), hid::IoStatus::Completed);
     EXPECT_EQ(ReadFrame(*boot, f), hid::IoStatus::Failed);
@@ -214,7 +217,8 @@ TEST_F(LocalBackendTest, DroppedAndTruncatedReplies) {
 }
 
 TEST_F(LocalBackendTest, TraceHasOneLinePerReportInEitherDirection) {
-    const auto path = std::filesystem::temp_directory_path() / ("kbdsim-trace-" + std::to_string(getpid()));
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kbdsim-trace-" + std::to_string(getpid()));
     SimConfig config;
     config.tracePath = path.string();
     hid::RemoveAllBackends();
@@ -244,7 +248,10 @@ TEST_F(LocalBackendTest, TraceHasOneLinePerReportInEitherDirection) {
     EXPECT_EQ(lines[0].substr(lines[0].find(' ')), " OUT 01" + std::string(126, '0'));
     EXPECT_EQ(lines[1].substr(lines[1].find(' ')), " IN 01010401" + std::string(120, '0'));
     EXPECT_EQ(lines[2].substr(lines[2].find(' '), 7), " OUT 1e");
-    EXPECT_EQ(lines[3].substr(lines[3].find(' '), 22), " IN 1f380000" "6a010000" "0f");
+    EXPECT_EQ(lines[3].substr(lines[3].find(' '), 22),
+              " IN 1f380000"
+              "6a010000"
+              "0f");
     std::filesystem::remove(path);
 }
 

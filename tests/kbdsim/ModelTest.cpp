@@ -12,8 +12,8 @@
 namespace kbdsim {
 namespace {
 
-using test::Payload;
 using test::Pattern;
+using test::Payload;
 using test::Send;
 using test::Upload;
 
@@ -21,17 +21,28 @@ std::vector<std::uint8_t> Expected(const KeyboardModel& m, std::uint8_t replyCod
     const DeviceAreas& a = m.Areas();
     auto v = [](auto& bytes) { return std::vector<std::uint8_t>(bytes.begin(), bytes.end()); };
     switch (replyCode) {
-    case 2: return {a.hwConfig.begin(), a.hwConfig.begin() + 432};
-    case 3: return {a.hwConfig.begin() + 432, a.hwConfig.end()};
-    case 11: return v(a.fnLayers[static_cast<std::size_t>(index)]);
-    case 13: return v(a.trigLayers[static_cast<std::size_t>(index)]);
-    case 21: return v(a.layerState);
-    case 26: return v(a.macros[static_cast<std::size_t>(index)]);
-    case 28: return v(a.lockKeys);
-    case 31: return v(a.lighting);
-    case 52: return v(a.pictures[static_cast<std::size_t>(index)]);
-    case 70: return v(a.buzzer);
-    default: return {};
+        case 2:
+            return {a.hwConfig.begin(), a.hwConfig.begin() + 432};
+        case 3:
+            return {a.hwConfig.begin() + 432, a.hwConfig.end()};
+        case 11:
+            return v(a.fnLayers[static_cast<std::size_t>(index)]);
+        case 13:
+            return v(a.trigLayers[static_cast<std::size_t>(index)]);
+        case 21:
+            return v(a.layerState);
+        case 26:
+            return v(a.macros[static_cast<std::size_t>(index)]);
+        case 28:
+            return v(a.lockKeys);
+        case 31:
+            return v(a.lighting);
+        case 52:
+            return v(a.pictures[static_cast<std::size_t>(index)]);
+        case 70:
+            return v(a.buzzer);
+        default:
+            return {};
     }
 }
 
@@ -45,9 +56,9 @@ struct ReadCase {
 
 TEST(KeyboardModelTest, EveryReadAnswersItsBlockInChunksOf56) {
     const ReadCase cases[] = {
-        {4, 0, 2, 432, 8},     {5, 0, 3, 1984, 36},  {10, 7, 11, 1408, 26}, {12, 3, 13, 2832, 51},
-        {20, 0, 21, 10, 1},    {25, 99, 26, 2048, 37}, {27, 0, 28, 1024, 19}, {30, 0, 31, 362, 7},
-        {51, 42, 52, 396, 8},  {70, 0, 70, 22, 1},
+        {4, 0, 2, 432, 8},    {5, 0, 3, 1984, 36},    {10, 7, 11, 1408, 26}, {12, 3, 13, 2832, 51},
+        {20, 0, 21, 10, 1},   {25, 99, 26, 2048, 37}, {27, 0, 28, 1024, 19}, {30, 0, 31, 362, 7},
+        {51, 42, 52, 396, 8}, {70, 0, 70, 22, 1},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(int(c.command));
@@ -85,8 +96,8 @@ struct WriteCase {
 
 TEST(KeyboardModelTest, WhatIsWrittenIsReadBack) {
     const WriteCase cases[] = {
-        {11, 5, 1408, 10, 0},  {13, 2, 2832, 12, 0},  {21, 0, 10, 20, 0},
-        {26, 63, 2048, 25, 0}, {28, 0, 1024, 27, 0},  {52, 99, 396, 51, 0},
+        {11, 5, 1408, 10, 0},  {13, 2, 2832, 12, 0},          {21, 0, 10, 20, 0},
+        {26, 63, 2048, 25, 0}, {28, 0, 1024, 27, 0},          {52, 99, 396, 51, 0},
         {71, 0, 22, 70, 0},    {40, 3, 54, 30, 118 + 3 * 54}, {41, 2, 9, 30, 334 + 2 * 9},
         {50, 0, 40, 30, 78},
     };
@@ -95,9 +106,11 @@ TEST(KeyboardModelTest, WhatIsWrittenIsReadBack) {
         KeyboardModel m;
         const auto data = Pattern(c.size, c.writeCode);
         EXPECT_TRUE(Upload(m, c.writeCode, c.value, data).empty());
-        const auto block = Payload(Send(m, ShortFrame(c.readCommand, static_cast<std::uint8_t>(c.value))));
+        const auto block =
+            Payload(Send(m, ShortFrame(c.readCommand, static_cast<std::uint8_t>(c.value))));
         ASSERT_GE(block.size(), c.offsetInReply + c.size);
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), block.begin() + static_cast<std::ptrdiff_t>(c.offsetInReply)));
+        EXPECT_TRUE(std::equal(data.begin(), data.end(),
+                               block.begin() + static_cast<std::ptrdiff_t>(c.offsetInReply)));
     }
 }
 
@@ -135,10 +148,21 @@ TEST(KeyboardModelTest, FramesItDoesNotUnderstandChangeNothing) {
     PutU32(&wrongTotal[4], 11);
     std::fill(wrongTotal.begin() + 8, wrongTotal.begin() + 18, 7);
     const Frame frames[] = {
-        tooLong, empty, layer8, group100, wrongTotal,
-        ShortFrame(kb::ReadFnLayer, 8), ShortFrame(kb::ReadMacro, 100), ShortFrame(kb::ReadPicture, 100),
-        ShortFrame(kb::SetIndicator, 3, 0xFF), ShortFrame(kb::SetEffect, 23), ShortFrame(kb::SetEffectSpeed, 65),
-        ShortFrame(kb::SetEffectParam, 0), ShortFrame(0x99), Frame{}, ShortFrame(bl::FwData, 10),
+        tooLong,
+        empty,
+        layer8,
+        group100,
+        wrongTotal,
+        ShortFrame(kb::ReadFnLayer, 8),
+        ShortFrame(kb::ReadMacro, 100),
+        ShortFrame(kb::ReadPicture, 100),
+        ShortFrame(kb::SetIndicator, 3, 0xFF),
+        ShortFrame(kb::SetEffect, 23),
+        ShortFrame(kb::SetEffectSpeed, 65),
+        ShortFrame(kb::SetEffectParam, 0),
+        ShortFrame(0x99),
+        Frame{},
+        ShortFrame(bl::FwData, 10),
     };
     KeyboardModel m;
     const DeviceAreas before = m.Areas();
@@ -185,7 +209,8 @@ TEST(KeyboardModelTest, SettersChangeTheLightingBlock) {
     ASSERT_EQ(l[light::EffectCount], 15);
 
     Send(m, ShortFrame(kb::PrevEffect));
-    EXPECT_EQ(l[light::CurrentEffect], 22) << "previous of the first effect wraps to the last custom group";
+    EXPECT_EQ(l[light::CurrentEffect], 22)
+        << "previous of the first effect wraps to the last custom group";
     Send(m, ShortFrame(kb::NextEffect));
     EXPECT_EQ(l[light::CurrentEffect], 0);
 
@@ -228,7 +253,8 @@ TEST(KeyboardModelTest, EnterBootLoaderSwitchesModeAndForgetsHalfUploads) {
     }
     EXPECT_TRUE(Send(m, ShortFrame(kb::EnterBootLoader)).empty());
     EXPECT_EQ(m.GetMode(), Mode::BootLoader);
-    EXPECT_TRUE(Send(m, ShortFrame(kb::GetVersion)).empty()) << "the boot loader has no keyboard version";
+    EXPECT_TRUE(Send(m, ShortFrame(kb::GetVersion)).empty())
+        << "the boot loader has no keyboard version";
     m.SetMode(Mode::Keyboard);
     // The last chunk alone does not complete the block begun before the switch.
     const DeviceAreas before = m.Areas();

@@ -16,8 +16,8 @@ ProgramOptions Parse(std::vector<std::string> args) {
 
 TEST(OptionsTest, ValuesReachTheSimulatorsConfiguration) {
     auto o = Parse({"--versions", "2,0x03,2", "--music", "0x11,5,9,1", "--boot-loader", "--pace",
-                    "--trace", "t.log", "--unplug-after", "40", "--replug-after", "250", "--fail-writes",
-                    "--drop-reply", "--truncate-reply"});
+                    "--trace", "t.log", "--unplug-after", "40", "--replug-after", "250",
+                    "--fail-writes", "--drop-reply", "--truncate-reply"});
     EXPECT_EQ(o.socketPath, "/tmp/s");
     EXPECT_EQ(o.sim.model.versions.hardware, 2);
     EXPECT_EQ(o.sim.model.versions.firmware, 3);
@@ -45,13 +45,13 @@ TEST(OptionsTest, HardwareVariantShapesTheDescription) {
 
 TEST(OptionsTest, BadCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> bad = {
-        {},                                                  // no socket
-        {"--socket"},                                        // no value
-        {"--socket", "s", "--versions", "1,4"},              // two bytes
-        {"--socket", "s", "--versions", "1,4,256"},          // not a byte
+        {},                                          // no socket
+        {"--socket"},                                // no value
+        {"--socket", "s", "--versions", "1,4"},      // two bytes
+        {"--socket", "s", "--versions", "1,4,256"},  // not a byte
         {"--socket", "s", "--versions", "1,-4,1"},
         {"--socket", "s", "--versions", "1,x,1"},
-        {"--socket", "s", "--music", "1,23,1,0"},             // more bands than a frame holds
+        {"--socket", "s", "--music", "1,23,1,0"},  // more bands than a frame holds
         {"--socket", "s", "--unplug-after", "0"},
         {"--socket", "s", "--leds", "blue"},
         {"--socket", "s", "--keys", "87"},

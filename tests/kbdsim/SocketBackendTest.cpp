@@ -21,7 +21,7 @@ namespace {
 using namespace test;
 
 class SocketBackendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/kbdsim-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -119,7 +119,8 @@ TEST_F(SocketBackendTest, StoppedSimulatorFailsOpenInterfacesAndListsNothing) {
     Frame f{};
     EXPECT_EQ(ReadFrame(*device, f), hid::IoStatus::Failed);
     std::vector<std::string> paths;
-    EXPECT_TRUE(hid::EnumerateInterfaces(paths)) << "no simulator is no keyboard, not a failed listing";
+    EXPECT_TRUE(hid::EnumerateInterfaces(paths))
+        << "no simulator is no keyboard, not a failed listing";
     EXPECT_TRUE(paths.empty());
 }
 
@@ -127,7 +128,8 @@ TEST_F(SocketBackendTest, MalformedClientDoesNotDisturbTheServer) {
     const int fd = hid::sock::ConnectTo(path_);
     ASSERT_GE(fd, 0);
     const std::uint8_t garbage[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x01};
-    ASSERT_EQ(send(fd, garbage, sizeof garbage, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof garbage));
+    ASSERT_EQ(send(fd, garbage, sizeof garbage, MSG_NOSIGNAL),
+              static_cast<ssize_t>(sizeof garbage));
     hid::sock::Message m;
     const auto received = hid::sock::ReceiveMessage(fd, m, 5000);
     EXPECT_TRUE(received == hid::sock::Received::Closed || received == hid::sock::Received::Failed)

@@ -14,31 +14,32 @@ Frame ProgressFrame(std::uint32_t position, std::uint32_t total) {
     return f;
 }
 
-BootLoader::Action BootLoader::Handle(const Frame& in, Versions& versions, std::vector<Frame>& replies) {
+BootLoader::Action BootLoader::Handle(const Frame& in, Versions& versions,
+                                      std::vector<Frame>& replies) {
     switch (in[0]) {
-    case bl::GetVersion:
-        replies.push_back(ShortFrame(bl::VersionReply, versions.hardware, versions.bootLoader));
-        return Action::None;
-    case bl::FwHeader:
-        OnHeader(in, versions, replies);
-        return Action::None;
-    case bl::FwData:
-        OnPayload(in, versions, replies);
-        return Action::None;
-    case bl::StartFirmware:
-        // Jumping into a half-written firmware would brick the keyboard.
-        if (FlashingIncomplete()) {
-            replies.push_back(ShortFrame(bl::StatusRefused));
+        case bl::GetVersion:
+            replies.push_back(ShortFrame(bl::VersionReply, versions.hardware, versions.bootLoader));
             return Action::None;
-        }
-        return Action::StartFirmware;
-    case bl::RestoreDefaults:
-        // The settings live in one flash area, erased in one step.
-        replies.push_back(ProgressFrame(1, 1));
-        replies.push_back(ShortFrame(bl::StatusDefaultsRestored));
-        return Action::RestoreDefaults;
-    default:
-        return Action::None;
+        case bl::FwHeader:
+            OnHeader(in, versions, replies);
+            return Action::None;
+        case bl::FwData:
+            OnPayload(in, versions, replies);
+            return Action::None;
+        case bl::StartFirmware:
+            // Jumping into a half-written firmware would brick the keyboard.
+            if (FlashingIncomplete()) {
+                replies.push_back(ShortFrame(bl::StatusRefused));
+                return Action::None;
+            }
+            return Action::StartFirmware;
+        case bl::RestoreDefaults:
+            // The settings live in one flash area, erased in one step.
+            replies.push_back(ProgressFrame(1, 1));
+            replies.push_back(ShortFrame(bl::StatusDefaultsRestored));
+            return Action::RestoreDefaults;
+        default:
+            return Action::None;
     }
 }
 
@@ -49,7 +50,8 @@ void BootLoader::OnHeader(const Frame& in, const Versions& versions, std::vector
     std::copy_n(header_.Block(), kFirmwareHeaderSize, headerBytes_.begin());
     const std::uint32_t length = GetU32(&headerBytes_[6]);
     const bool fits = headerBytes_[0] == 0x82 && headerBytes_[1] == 0x81 &&
-                      headerBytes_[3] == versions.bootLoader && length > 0 && length <= kFlashCapacity;
+                      headerBytes_[3] == versions.bootLoader && length > 0 &&
+                      length <= kFlashCapacity;
     // A new header starts over: the flash is erased for the new firmware.
     firmware_.clear();
     chunksSinceProgress_ = 0;
@@ -87,7 +89,8 @@ void BootLoader::OnPayload(const Frame& in, Versions& versions, std::vector<Fram
     }
     if (++chunksSinceProgress_ == kProgressEvery) {
         chunksSinceProgress_ = 0;
-        replies.push_back(ProgressFrame(static_cast<std::uint32_t>(firmware_.size() / kChunkData), TotalChunks()));
+        replies.push_back(ProgressFrame(static_cast<std::uint32_t>(firmware_.size() / kChunkData),
+                                        TotalChunks()));
     }
 }
 

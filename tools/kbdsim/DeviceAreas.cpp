@@ -25,9 +25,12 @@ constexpr std::uint8_t KF_BKL_BRIGHTER = 35;
 
 using KeyFunction = std::array<std::uint8_t, 4>;
 
-KeyFunction Key(std::uint8_t usage) { return {KF_KEY, usage, 0, 0}; }
+KeyFunction Key(std::uint8_t usage) {
+    return {KF_KEY, usage, 0, 0};
+}
 KeyFunction MediaKey(std::uint16_t usage) {
-    return {KF_MEDIA_KEY, 0, static_cast<std::uint8_t>(usage), static_cast<std::uint8_t>(usage >> 8)};
+    return {KF_MEDIA_KEY, 0, static_cast<std::uint8_t>(usage),
+            static_cast<std::uint8_t>(usage >> 8)};
 }
 
 void SetBothSlots(Bytes<kFnLayerSize>& layer, int keyNumber, const KeyFunction& f) {
@@ -49,10 +52,18 @@ const LayoutKey* FindKey(const std::vector<LayoutKey>& keys, KeyRole role, std::
 void DefaultFunctionLayers(DeviceAreas& a, const std::vector<LayoutKey>& keys) {
     for (const LayoutKey& k : keys) {
         switch (k.role) {
-        case KeyRole::Usage: SetBothSlots(a.fnLayers[0], k.keyNumber, Key(static_cast<std::uint8_t>(k.usage))); break;
-        case KeyRole::Consumer: SetBothSlots(a.fnLayers[0], k.keyNumber, MediaKey(k.usage)); break;
-        case KeyRole::Fn: SetBothSlots(a.fnLayers[0], k.keyNumber, {KF_FN_LAYER_SWITCH, 1, 1, 0}); break;
-        case KeyRole::Light: SetBothSlots(a.fnLayers[0], k.keyNumber, {KF_BKL_NEXT_EFFECT, 0, 0, 0}); break;
+            case KeyRole::Usage:
+                SetBothSlots(a.fnLayers[0], k.keyNumber, Key(static_cast<std::uint8_t>(k.usage)));
+                break;
+            case KeyRole::Consumer:
+                SetBothSlots(a.fnLayers[0], k.keyNumber, MediaKey(k.usage));
+                break;
+            case KeyRole::Fn:
+                SetBothSlots(a.fnLayers[0], k.keyNumber, {KF_FN_LAYER_SWITCH, 1, 1, 0});
+                break;
+            case KeyRole::Light:
+                SetBothSlots(a.fnLayers[0], k.keyNumber, {KF_BKL_NEXT_EFFECT, 0, 0, 0});
+                break;
         }
     }
     struct FnKey {
@@ -60,14 +71,14 @@ void DefaultFunctionLayers(DeviceAreas& a, const std::vector<LayoutKey>& keys) {
         KeyFunction function;
     };
     const FnKey fnKeys[] = {
-        {0x3E, MediaKey(0xE2)},  // F5 mute
-        {0x3F, MediaKey(0xEA)},  // F6 volume down
-        {0x40, MediaKey(0xE9)},  // F7 volume up
-        {0x41, MediaKey(0xB6)},  // F8 previous track
-        {0x42, MediaKey(0xCD)},  // F9 play / pause
-        {0x43, MediaKey(0xB5)},  // F10 next track
-        {0x44, MediaKey(0xB7)},  // F11 stop
-        {0x45, MediaKey(0x192)}, // F12 calculator
+        {0x3E, MediaKey(0xE2)},   // F5 mute
+        {0x3F, MediaKey(0xEA)},   // F6 volume down
+        {0x40, MediaKey(0xE9)},   // F7 volume up
+        {0x41, MediaKey(0xB6)},   // F8 previous track
+        {0x42, MediaKey(0xCD)},   // F9 play / pause
+        {0x43, MediaKey(0xB5)},   // F10 next track
+        {0x44, MediaKey(0xB7)},   // F11 stop
+        {0x45, MediaKey(0x192)},  // F12 calculator
         {0x52, {KF_BKL_BRIGHTER, 0, 0, 0}},
         {0x51, {KF_BKL_DIMMER, 0, 0, 0}},
         {0x50, {KF_BKL_PREV_EFFECT, 0, 0, 0}},
@@ -97,8 +108,8 @@ void DefaultTriggerLayers(DeviceAreas& a, const std::vector<LayoutKey>& keys) {
 void DefaultMacros(DeviceAreas& a) {
     // Group 0 types "Hi" with a short pause.
     const KeyFunction steps[] = {
-        {KF_KEY_PRESS, 0xE1, 0, 0}, {KF_KEY_PRESS, 0x0B, 0, 0},  {KF_KEY_RELEASE, 0x0B, 0, 0},
-        {KF_KEY_RELEASE, 0xE1, 0, 0}, {KF_DELAY, 20, 0, 0},      {KF_KEY_PRESS, 0x0C, 0, 0},
+        {KF_KEY_PRESS, 0xE1, 0, 0},   {KF_KEY_PRESS, 0x0B, 0, 0}, {KF_KEY_RELEASE, 0x0B, 0, 0},
+        {KF_KEY_RELEASE, 0xE1, 0, 0}, {KF_DELAY, 20, 0, 0},       {KF_KEY_PRESS, 0x0C, 0, 0},
         {KF_KEY_RELEASE, 0x0C, 0, 0}, {KF_MACRO_STOP, 0, 0, 0},
     };
     std::size_t at = 0;
@@ -148,7 +159,8 @@ void DefaultLighting(DeviceAreas& a, const std::vector<LayoutKey>& keys) {
     const std::uint8_t lockUsages[3] = {0x39, 0x47, 0x53};
     const std::uint8_t colours[3][3] = {{255, 255, 255}, {0, 255, 0}, {0, 0, 255}};
     for (int i = 0; i < 3; ++i) {
-        std::uint8_t* r = &l[light::Indicators + light::IndicatorSize * static_cast<std::size_t>(i)];
+        std::uint8_t* r =
+            &l[light::Indicators + light::IndicatorSize * static_cast<std::size_t>(i)];
         r[0] = static_cast<std::uint8_t>(1 | (noSwitchLeds ? 0x02 : 0) | (3 << 4));
         std::copy_n(colours[i], 3, r + 1);
         r[4] = static_cast<std::uint8_t>(29 + i);
@@ -161,7 +173,8 @@ void DefaultLighting(DeviceAreas& a, const std::vector<LayoutKey>& keys) {
         }
     }
     for (int g = 0; g < light::CustomEffects; ++g) {
-        std::uint8_t* r = &l[light::CustomGroups + light::CustomGroupSize * static_cast<std::size_t>(g)];
+        std::uint8_t* r =
+            &l[light::CustomGroups + light::CustomGroupSize * static_cast<std::size_t>(g)];
         r[0] = static_cast<std::uint8_t>(g % 5);
         PutU16(r + 1, static_cast<std::uint32_t>(g));
         PutU16(r + 3, 15);

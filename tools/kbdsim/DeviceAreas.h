@@ -27,9 +27,9 @@ constexpr std::size_t kBuzzerSize = 22;
 namespace light {
 constexpr std::size_t EffectCount = 0;
 constexpr std::size_t CurrentEffect = 1;
-constexpr std::size_t Colour = 3;  // red, green, blue
-constexpr std::size_t Speeds = 6;  // uint16 per built-in effect
-constexpr std::size_t Params = 36; // one byte per built-in effect
+constexpr std::size_t Colour = 3;   // red, green, blue
+constexpr std::size_t Speeds = 6;   // uint16 per built-in effect
+constexpr std::size_t Params = 36;  // one byte per built-in effect
 constexpr std::size_t Indicators = 51;
 constexpr std::size_t IndicatorSize = 9;
 constexpr std::size_t CustomGroups = 78;

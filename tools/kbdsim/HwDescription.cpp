@@ -13,13 +13,19 @@ HwConfigImage BuildHwConfigImage(const HwVariant& variant) {
     // one scan entry that a key function can switch off.
     image[hw::ScanEntryCount] = kMatrixColumns;
     switch (variant.leds) {
-    case SwitchLeds::Rgb: image[hw::SwitchLedType] = 0; break;
-    case SwitchLeds::SingleColour: image[hw::SwitchLedType] = 1; break;
-    case SwitchLeds::SingleColour8Bit:
-        image[hw::SwitchLedType] = 1;
-        image[hw::LedDepth] = 0x20;
-        break;
-    case SwitchLeds::None: image[hw::SwitchLedType] = 2; break;
+        case SwitchLeds::Rgb:
+            image[hw::SwitchLedType] = 0;
+            break;
+        case SwitchLeds::SingleColour:
+            image[hw::SwitchLedType] = 1;
+            break;
+        case SwitchLeds::SingleColour8Bit:
+            image[hw::SwitchLedType] = 1;
+            image[hw::LedDepth] = 0x20;
+            break;
+        case SwitchLeds::None:
+            image[hw::SwitchLedType] = 2;
+            break;
     }
     image[hw::Buzzer] = variant.buzzer ? 1 : 0;
     image[hw::Columns] = kMatrixColumns;
@@ -32,7 +38,8 @@ HwConfigImage BuildHwConfigImage(const HwVariant& variant) {
         e[1] = static_cast<std::uint8_t>(0x80 | key.column);
         PutU16(e + 2, key.left);
         PutU16(e + 4, key.top);
-        PutU16(e + 6, static_cast<std::uint32_t>(key.width) | (static_cast<std::uint32_t>(key.height) << 9));
+        PutU16(e + 6, static_cast<std::uint32_t>(key.width) |
+                          (static_cast<std::uint32_t>(key.height) << 9));
         e[8] = key.keyNumber;
         for (std::size_t i = 0; i < 5 && key.label[i] != '\0'; ++i) {
             e[9 + i] = static_cast<std::uint8_t>(key.label[i]);
@@ -69,9 +76,12 @@ SwitchLeds SwitchLedsOf(const HwConfigImage& image) {
         return SwitchLeds::SingleColour8Bit;
     }
     switch (image[hw::SwitchLedType] & 3) {
-    case 1: return SwitchLeds::SingleColour;
-    case 2: return SwitchLeds::None;
-    default: return SwitchLeds::Rgb;
+        case 1:
+            return SwitchLeds::SingleColour;
+        case 2:
+            return SwitchLeds::None;
+        default:
+            return SwitchLeds::Rgb;
     }
 }
 

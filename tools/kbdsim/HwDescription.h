@@ -20,18 +20,19 @@ constexpr std::size_t Buzzer = 487;         // bit 0
 constexpr std::size_t LedDepth = 492;       // high nibble 2: 8-bit single colour
 constexpr std::size_t Columns = 564;
 constexpr std::size_t Rows = 565;
-constexpr std::size_t KeyTable = 566;       // [22 columns][6 rows] x 14 bytes
+constexpr std::size_t KeyTable = 566;  // [22 columns][6 rows] x 14 bytes
 constexpr std::size_t KeyEntrySize = 14;
 constexpr std::size_t EntryOffset(int column, int row) {
-    return KeyTable + 84 * static_cast<std::size_t>(column) + KeyEntrySize * static_cast<std::size_t>(row);
+    return KeyTable + 84 * static_cast<std::size_t>(column) +
+           KeyEntrySize * static_cast<std::size_t>(row);
 }
 }  // namespace hw
 
 enum class SwitchLeds : std::uint8_t {
-    Rgb,                // RGB switch LEDs, 6-bit channels
-    SingleColour,       // one colour, 6-bit level
-    SingleColour8Bit,   // one colour, 8-bit level
-    None,               // no switch LEDs
+    Rgb,               // RGB switch LEDs, 6-bit channels
+    SingleColour,      // one colour, 6-bit level
+    SingleColour8Bit,  // one colour, 8-bit level
+    None,              // no switch LEDs
 };
 
 struct HwVariant {

@@ -10,7 +10,7 @@ namespace kbdsim {
 
 constexpr int kMatrixColumns = 22;
 constexpr int kMatrixRows = 6;
-constexpr int kPictureWidth = 1230;   // pixels at 96 dpi
+constexpr int kPictureWidth = 1230;  // pixels at 96 dpi
 constexpr int kPictureHeight = 383;
 
 // Attributes of the hardware description's key attribute table.
@@ -26,10 +26,10 @@ enum class KeyRole : std::uint8_t {
 };
 
 struct LayoutKey {
-    const char* label;       // at most 5 ASCII characters
-    std::uint8_t column;     // matrix column 0..21
-    std::uint8_t row;        // matrix row 0..5
-    std::uint8_t keyNumber;  // 0..175
+    const char* label;                       // at most 5 ASCII characters
+    std::uint8_t column;                     // matrix column 0..21
+    std::uint8_t row;                        // matrix row 0..5
+    std::uint8_t keyNumber;                  // 0..175
     std::uint16_t left, top, width, height;  // pixels at 96 dpi
     KeyRole role;
     std::uint16_t usage;     // keyboard usage or consumer usage, by role

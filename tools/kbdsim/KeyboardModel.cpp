@@ -17,7 +17,7 @@ enum class Area {
     LayerState,
     Macro,
     LockKeys,
-    Lighting,      // read only; its pieces are written one by one
+    Lighting,  // read only; its pieces are written one by one
     WsGroup,
     IndicatorAction,
     CustomEffects,
@@ -27,11 +27,11 @@ enum class Area {
 
 struct AreaSpec {
     Area area;
-    std::uint8_t readCode;   // 0: cannot be read
+    std::uint8_t readCode;  // 0: cannot be read
     std::uint8_t replyCode;
     std::uint8_t writeCode;  // 0: cannot be written
     std::size_t size;
-    int count;               // number of indexed blocks; 1: no index
+    int count;  // number of indexed blocks; 1: no index
 };
 
 constexpr AreaSpec kAreas[] = {
@@ -39,14 +39,17 @@ constexpr AreaSpec kAreas[] = {
     {Area::HwConfigHigh, kb::ReadHwConfig2, kb::HwConfig2Reply, 0, 1984, 1},
     {Area::HwConfig, 0, 0, kb::WriteHwConfig, kHwConfigSize, 1},
     {Area::FnLayer, kb::ReadFnLayer, kb::FnLayerData, kb::FnLayerData, kFnLayerSize, kLayers},
-    {Area::TrigLayer, kb::ReadTrigLayer, kb::TrigLayerData, kb::TrigLayerData, kTrigLayerSize, kLayers},
-    {Area::LayerState, kb::ReadLayerState, kb::LayerStateData, kb::LayerStateData, kLayerStateSize, 1},
+    {Area::TrigLayer, kb::ReadTrigLayer, kb::TrigLayerData, kb::TrigLayerData, kTrigLayerSize,
+     kLayers},
+    {Area::LayerState, kb::ReadLayerState, kb::LayerStateData, kb::LayerStateData, kLayerStateSize,
+     1},
     {Area::Macro, kb::ReadMacro, kb::MacroData, kb::MacroData, kMacroSize, kMacroGroups},
     {Area::LockKeys, kb::ReadLockKeys, kb::LockKeyData, kb::LockKeyData, kLockKeySize, 1},
     {Area::Lighting, kb::ReadLighting, kb::LightingReply, 0, kLightingSize, 1},
     {Area::WsGroup, 0, 0, kb::WriteWsGroup, light::WsGroupSize, light::WsGroupCount},
     {Area::IndicatorAction, 0, 0, kb::WriteIndicatorAction, light::IndicatorActionSize, 3},
-    {Area::CustomEffects, 0, 0, kb::WriteCustomEffects, light::CustomGroupSize * light::CustomEffects, 1},
+    {Area::CustomEffects, 0, 0, kb::WriteCustomEffects,
+     light::CustomGroupSize* light::CustomEffects, 1},
     {Area::Picture, kb::ReadPicture, kb::PictureData, kb::PictureData, kPictureSize, kPictures},
     {Area::Buzzer, kb::ReadBuzzer, kb::BuzzerReply, kb::WriteBuzzer, kBuzzerSize, 1},
 };
@@ -54,23 +57,38 @@ constexpr AreaSpec kAreas[] = {
 std::span<std::uint8_t> AreaBytes(DeviceAreas& a, Area area, int i) {
     const auto at = static_cast<std::size_t>(i);
     switch (area) {
-    case Area::HwConfigLow: return std::span(a.hwConfig).first(432);
-    case Area::HwConfigHigh: return std::span(a.hwConfig).subspan(432);
-    case Area::HwConfig: return a.hwConfig;
-    case Area::FnLayer: return a.fnLayers[at];
-    case Area::TrigLayer: return a.trigLayers[at];
-    case Area::LayerState: return a.layerState;
-    case Area::Macro: return a.macros[at];
-    case Area::LockKeys: return a.lockKeys;
-    case Area::Lighting: return a.lighting;
-    case Area::WsGroup: return std::span(a.lighting).subspan(light::WsGroups + light::WsGroupSize * at, light::WsGroupSize);
-    case Area::IndicatorAction:
-        return std::span(a.lighting).subspan(light::IndicatorActions + light::IndicatorActionSize * at,
-                                             light::IndicatorActionSize);
-    case Area::CustomEffects:
-        return std::span(a.lighting).subspan(light::CustomGroups, light::CustomGroupSize * light::CustomEffects);
-    case Area::Picture: return a.pictures[at];
-    case Area::Buzzer: return a.buzzer;
+        case Area::HwConfigLow:
+            return std::span(a.hwConfig).first(432);
+        case Area::HwConfigHigh:
+            return std::span(a.hwConfig).subspan(432);
+        case Area::HwConfig:
+            return a.hwConfig;
+        case Area::FnLayer:
+            return a.fnLayers[at];
+        case Area::TrigLayer:
+            return a.trigLayers[at];
+        case Area::LayerState:
+            return a.layerState;
+        case Area::Macro:
+            return a.macros[at];
+        case Area::LockKeys:
+            return a.lockKeys;
+        case Area::Lighting:
+            return a.lighting;
+        case Area::WsGroup:
+            return std::span(a.lighting)
+                .subspan(light::WsGroups + light::WsGroupSize * at, light::WsGroupSize);
+        case Area::IndicatorAction:
+            return std::span(a.lighting)
+                .subspan(light::IndicatorActions + light::IndicatorActionSize * at,
+                         light::IndicatorActionSize);
+        case Area::CustomEffects:
+            return std::span(a.lighting)
+                .subspan(light::CustomGroups, light::CustomGroupSize * light::CustomEffects);
+        case Area::Picture:
+            return a.pictures[at];
+        case Area::Buzzer:
+            return a.buzzer;
     }
     return {};
 }
@@ -114,23 +132,31 @@ void KeyboardModel::Handle(const Frame& in, double seconds, std::vector<Frame>& 
 
 void KeyboardModel::HandleBootLoader(const Frame& in, std::vector<Frame>& replies) {
     switch (bootLoader_.Handle(in, versions_, replies)) {
-    case BootLoader::Action::StartFirmware: SetMode(Mode::Keyboard); break;
-    case BootLoader::Action::RestoreDefaults: SetFactoryDefaults(areas_); break;
-    case BootLoader::Action::None: break;
+        case BootLoader::Action::StartFirmware:
+            SetMode(Mode::Keyboard);
+            break;
+        case BootLoader::Action::RestoreDefaults:
+            SetFactoryDefaults(areas_);
+            break;
+        case BootLoader::Action::None:
+            break;
     }
 }
 
 void KeyboardModel::HandleKeyboard(const Frame& in, double seconds, std::vector<Frame>& replies) {
     switch (in[0]) {
-    case kb::GetVersion:
-        replies.push_back(ShortFrame(kb::VersionReply, versions_.hardware, versions_.firmware, versions_.bootLoader));
-        return;
-    case kb::EnterBootLoader:
-        SetMode(Mode::BootLoader);
-        return;
-    default: break;
+        case kb::GetVersion:
+            replies.push_back(ShortFrame(kb::VersionReply, versions_.hardware, versions_.firmware,
+                                         versions_.bootLoader));
+            return;
+        case kb::EnterBootLoader:
+            SetMode(Mode::BootLoader);
+            return;
+        default:
+            break;
     }
-    if (HandleSetter(in) || music_.Handle(in, seconds, versions_, replies) || HandleRead(in, replies)) {
+    if (HandleSetter(in) || music_.Handle(in, seconds, versions_, replies) ||
+        HandleRead(in, replies)) {
         return;
     }
     HandleWrite(in);
@@ -144,7 +170,8 @@ bool KeyboardModel::HandleRead(const Frame& in, std::vector<Frame>& replies) {
         }
         const int index = spec.count > 1 ? in[1] : 0;
         if (index < spec.count) {
-            AppendBlock(spec.replyCode, static_cast<std::uint16_t>(index), AreaBytes(areas_, spec.area, index), replies);
+            AppendBlock(spec.replyCode, static_cast<std::uint16_t>(index),
+                        AreaBytes(areas_, spec.area, index), replies);
         }
         return true;
     }
@@ -182,47 +209,48 @@ bool KeyboardModel::HandleSetter(const Frame& in) {
     const int effects = l[light::EffectCount] + light::CustomEffects;
     const int current = l[light::CurrentEffect];
     switch (in[0]) {
-    case kb::NextEffect:
-        l[light::CurrentEffect] = static_cast<std::uint8_t>((current + 1) % effects);
-        return true;
-    case kb::PrevEffect:
-        l[light::CurrentEffect] = static_cast<std::uint8_t>((current + effects - 1) % effects);
-        return true;
-    case kb::SetEffect:
-        if (in[1] < effects) {
-            l[light::CurrentEffect] = in[1];
-        }
-        return true;
-    case kb::SetEffectSpeed:
-        // The speed belongs to the effect that runs: a built-in one, or one of
-        // the custom effect groups that follow them.
-        if (in[1] >= 1 && in[1] <= 64) {
-            if (current < light::BuiltInEffects) {
-                PutU16(&l[light::Speeds + 2 * static_cast<std::size_t>(current)], in[1]);
-            } else if (current < light::BuiltInEffects + light::CustomEffects) {
-                const auto group = static_cast<std::size_t>(current - light::BuiltInEffects);
-                PutU16(&l[light::CustomGroups + light::CustomGroupSize * group + 3], in[1]);
+        case kb::NextEffect:
+            l[light::CurrentEffect] = static_cast<std::uint8_t>((current + 1) % effects);
+            return true;
+        case kb::PrevEffect:
+            l[light::CurrentEffect] = static_cast<std::uint8_t>((current + effects - 1) % effects);
+            return true;
+        case kb::SetEffect:
+            if (in[1] < effects) {
+                l[light::CurrentEffect] = in[1];
             }
-        }
-        return true;
-    case kb::SetEffectParam:
-        if (in[1] >= 1 && in[1] <= 24 && current < light::BuiltInEffects) {
-            l[light::Params + static_cast<std::size_t>(current)] = in[1];
-        }
-        return true;
-    case kb::SetLedColor:
-        std::copy_n(&in[1], 3, &l[light::Colour]);
-        return true;
-    case kb::SetIndicator:
-        if (in[1] < light::Indicators3) {
-            std::copy_n(&in[2], light::IndicatorSize, &l[light::Indicators + light::IndicatorSize * in[1]]);
-        }
-        return true;
-    case kb::SetPowerOff:
-        l[light::PowerOff] = in[1];
-        return true;
-    default:
-        return false;
+            return true;
+        case kb::SetEffectSpeed:
+            // The speed belongs to the effect that runs: a built-in one, or one of
+            // the custom effect groups that follow them.
+            if (in[1] >= 1 && in[1] <= 64) {
+                if (current < light::BuiltInEffects) {
+                    PutU16(&l[light::Speeds + 2 * static_cast<std::size_t>(current)], in[1]);
+                } else if (current < light::BuiltInEffects + light::CustomEffects) {
+                    const auto group = static_cast<std::size_t>(current - light::BuiltInEffects);
+                    PutU16(&l[light::CustomGroups + light::CustomGroupSize * group + 3], in[1]);
+                }
+            }
+            return true;
+        case kb::SetEffectParam:
+            if (in[1] >= 1 && in[1] <= 24 && current < light::BuiltInEffects) {
+                l[light::Params + static_cast<std::size_t>(current)] = in[1];
+            }
+            return true;
+        case kb::SetLedColor:
+            std::copy_n(&in[1], 3, &l[light::Colour]);
+            return true;
+        case kb::SetIndicator:
+            if (in[1] < light::Indicators3) {
+                std::copy_n(&in[2], light::IndicatorSize,
+                            &l[light::Indicators + light::IndicatorSize * in[1]]);
+            }
+            return true;
+        case kb::SetPowerOff:
+            l[light::PowerOff] = in[1];
+            return true;
+        default:
+            return false;
     }
 }
 

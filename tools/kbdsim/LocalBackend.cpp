@@ -3,7 +3,8 @@
 namespace kbdsim {
 
 std::string InterfacePath(const std::string& prefix, const InterfaceInfo& info) {
-    return hid::MakeInterfacePath(prefix, info.vendorId, info.productId, info.interfaceNumber, info.node);
+    return hid::MakeInterfacePath(prefix, info.vendorId, info.productId, info.interfaceNumber,
+                                  info.node);
 }
 
 bool LocalBackend::Enumerate(std::vector<std::string>& paths) {

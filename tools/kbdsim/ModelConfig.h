@@ -16,9 +16,9 @@ struct Versions {
 
 struct MusicSettings {
     std::uint8_t version = 0x01;
-    std::uint8_t bands = 22;   // one band per matrix column
-    std::uint8_t scale = 20;   // band byte = scale x gain x ln(magnitude + 1) on the host
-    std::uint8_t mode = 0;     // report mode
+    std::uint8_t bands = 22;  // one band per matrix column
+    std::uint8_t scale = 20;  // band byte = scale x gain x ln(magnitude + 1) on the host
+    std::uint8_t mode = 0;    // report mode
 };
 
 enum class Mode : std::uint8_t { Keyboard, BootLoader };

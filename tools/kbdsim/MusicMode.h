@@ -18,14 +18,15 @@ struct BandFrame {
 };
 
 class MusicMode {
-public:
-    static constexpr int kEffects = 4;               // light patterns "Previous"/"Next" walk through
-    static constexpr std::size_t kMaxRecorded = 4096; // the oldest band frames are forgotten
+  public:
+    static constexpr int kEffects = 4;  // light patterns "Previous"/"Next" walk through
+    static constexpr std::size_t kMaxRecorded = 4096;  // the oldest band frames are forgotten
 
     explicit MusicMode(const MusicSettings& settings) : settings_(settings) {}
 
     // Handles a music-mode frame; false when the code is not one of them.
-    bool Handle(const Frame& in, double seconds, const Versions& versions, std::vector<Frame>& replies);
+    bool Handle(const Frame& in, double seconds, const Versions& versions,
+                std::vector<Frame>& replies);
 
     MusicSettings& Settings() { return settings_; }
     const MusicSettings& Settings() const { return settings_; }
@@ -34,7 +35,7 @@ public:
     const std::deque<BandFrame>& BandFrames() const { return bands_; }
     void ClearBandFrames() { bands_.clear(); }
 
-private:
+  private:
     MusicSettings settings_;
     int effect_ = 0;
     bool started_ = false;

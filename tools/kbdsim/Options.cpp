@@ -88,20 +88,25 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--socket") {
-            if (!value(o.socketPath)) return false;
+            if (!value(o.socketPath))
+                return false;
         } else if (arg == "--trace") {
-            if (!value(o.sim.tracePath)) return false;
+            if (!value(o.sim.tracePath))
+                return false;
         } else if (arg == "--phycfg") {
-            if (!value(o.phyCfgPath)) return false;
+            if (!value(o.phyCfgPath))
+                return false;
         } else if (arg == "--versions") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseBytes(v, 3, bytes)) {
                 error = "--versions takes HW,FW,BL: three bytes";
                 return false;
             }
             o.sim.model.versions = {bytes[0], bytes[1], bytes[2]};
         } else if (arg == "--music") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseBytes(v, 4, bytes) || bytes[1] > 22) {
                 error = "--music takes MSVER,BANDS,SCALE,MODE: four bytes, at most 22 bands";
                 return false;
@@ -112,18 +117,24 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
         } else if (arg == "--pace") {
             o.sim.pace = true;
         } else if (arg == "--keys") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (v != "104" && v != "108") {
                 error = "--keys takes 104 or 108";
                 return false;
             }
             o.variant.extraKeys = v == "108";
         } else if (arg == "--leds") {
-            if (!value(v)) return false;
-            if (v == "rgb") o.variant.leds = SwitchLeds::Rgb;
-            else if (v == "single") o.variant.leds = SwitchLeds::SingleColour;
-            else if (v == "single8") o.variant.leds = SwitchLeds::SingleColour8Bit;
-            else if (v == "none") o.variant.leds = SwitchLeds::None;
+            if (!value(v))
+                return false;
+            if (v == "rgb")
+                o.variant.leds = SwitchLeds::Rgb;
+            else if (v == "single")
+                o.variant.leds = SwitchLeds::SingleColour;
+            else if (v == "single8")
+                o.variant.leds = SwitchLeds::SingleColour8Bit;
+            else if (v == "none")
+                o.variant.leds = SwitchLeds::None;
             else {
                 error = "--leds takes rgb, single, single8 or none";
                 return false;
@@ -131,14 +142,16 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
         } else if (arg == "--no-buzzer") {
             o.variant.buzzer = false;
         } else if (arg == "--unplug-after") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseNumber(v, 1UL << 30, n) || n == 0) {
                 error = "--unplug-after takes a number of reports above 0";
                 return false;
             }
             o.sim.faults.unplugAfterReports = static_cast<long>(n);
         } else if (arg == "--replug-after") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ParseNumber(v, 1UL << 30, n)) {
                 error = "--replug-after takes milliseconds";
                 return false;

@@ -19,7 +19,8 @@ struct ProgramOptions {
 
 // Parses the arguments after the program name. False with a message in
 // `error` for an unknown option or a bad value.
-bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& options, std::string& error);
+bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& options,
+                  std::string& error);
 
 const char* UsageText();
 

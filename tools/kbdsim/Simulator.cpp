@@ -49,8 +49,9 @@ int MsUntil(Clock::time_point t, Clock::time_point now) {
 }  // namespace
 
 class SimDevice : public hid::Device {
-public:
-    SimDevice(std::shared_ptr<Simulator> sim, std::shared_ptr<HandleState> state, std::uint16_t productId)
+  public:
+    SimDevice(std::shared_ptr<Simulator> sim, std::shared_ptr<HandleState> state,
+              std::uint16_t productId)
         : sim_(std::move(sim)), state_(std::move(state)), productId_(productId) {}
     ~SimDevice() override { Close(); }
 
@@ -100,7 +101,8 @@ public:
         Clock::time_point done;
         {
             std::lock_guard<std::mutex> lock(sim_->mutex_);
-            if (state_->closed || state_->generation != sim_->generation_ || sim_->faults_.failWrites) {
+            if (state_->closed || state_->generation != sim_->generation_ ||
+                sim_->faults_.failWrites) {
                 return hid::IoStatus::Failed;
             }
             if (!state_->protocol) {
@@ -153,7 +155,7 @@ public:
         all.erase(std::remove(all.begin(), all.end(), state_), all.end());
     }
 
-private:
+  private:
     std::shared_ptr<Simulator> sim_;
     std::shared_ptr<HandleState> state_;
     std::uint16_t productId_;
@@ -194,7 +196,8 @@ std::vector<InterfaceInfo> Simulator::InterfacesLocked() const {
     } else {
         // Boot keyboard, media keys, then the configuration interface.
         for (int mi = 0; mi <= kConfigInterface; ++mi) {
-            list.push_back({kVendorId, kKeyboardProductId, mi, "kbd" + gen + "." + std::to_string(mi)});
+            list.push_back(
+                {kVendorId, kKeyboardProductId, mi, "kbd" + gen + "." + std::to_string(mi)});
         }
     }
     return list;
@@ -216,7 +219,6 @@ std::shared_ptr<hid::Device> Simulator::Open(const std::string& node) {
 }
 
 Clock::time_point Simulator::Deliver(const Frame& frame, Clock::time_point now) {
-    MaybeReplug(now);
     Clock::time_point done = now;
     if (pace_) {
         done = std::max(now, outFree_) + std::chrono::milliseconds(1);

@@ -35,7 +35,7 @@ struct InterfaceInfo {
 struct HandleState;
 
 class Simulator : public std::enable_shared_from_this<Simulator> {
-public:
+  public:
     static std::shared_ptr<Simulator> Create(const SimConfig& config = SimConfig{});
     ~Simulator();
     Simulator(const Simulator&) = delete;
@@ -54,7 +54,7 @@ public:
     void SetFailWrites(bool fail);
     void DropNextReply();
     void TruncateNextReply();
-    void SetReplugDelay(int ms);        // < 0: no automatic replug
+    void SetReplugDelay(int ms);  // < 0: no automatic replug
     void SetPace(bool pace);
     // Reports that passed either way since the start.
     std::uint64_t ReportCount();
@@ -74,7 +74,7 @@ public:
         return f(model_);
     }
 
-private:
+  private:
     friend class SimDevice;
     explicit Simulator(const SimConfig& config);
 
@@ -88,8 +88,8 @@ private:
     bool present_ = true;
     std::uint64_t generation_ = 1;  // changes whenever the interfaces re-enumerate
     Clock::time_point replugAt_ = Clock::time_point::max();
-    Clock::time_point outFree_{};   // paced: when the OUT pipe is free again
-    Clock::time_point inFree_{};    // paced: when the IN pipe is free again
+    Clock::time_point outFree_{};  // paced: when the OUT pipe is free again
+    Clock::time_point inFree_{};   // paced: when the IN pipe is free again
     std::uint64_t reportCount_ = 0;
     std::vector<std::shared_ptr<HandleState>> handles_;
 

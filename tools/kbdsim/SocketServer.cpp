@@ -30,7 +30,9 @@ std::string Tail(const InterfaceInfo& info) {
 SocketServer::SocketServer(std::shared_ptr<Simulator> simulator, std::string path)
     : simulator_(std::move(simulator)), path_(std::move(path)) {}
 
-SocketServer::~SocketServer() { Stop(); }
+SocketServer::~SocketServer() {
+    Stop();
+}
 
 bool SocketServer::Start(std::string& error) {
     sockaddr_un address{};
@@ -163,8 +165,9 @@ void SocketServer::ServeInterface(int fd, const std::string& tail) {
         sock::SendMessage(fd, sock::Type::Refused, nullptr, 0);
         return;
     }
-    const std::uint8_t ids[4] = {static_cast<std::uint8_t>(kVendorId), static_cast<std::uint8_t>(kVendorId >> 8),
-                                 static_cast<std::uint8_t>(productId), static_cast<std::uint8_t>(productId >> 8)};
+    const std::uint8_t ids[4] = {
+        static_cast<std::uint8_t>(kVendorId), static_cast<std::uint8_t>(kVendorId >> 8),
+        static_cast<std::uint8_t>(productId), static_cast<std::uint8_t>(productId >> 8)};
     std::mutex sendMutex;
     if (!sock::SendMessage(fd, sock::Type::Opened, ids, sizeof ids)) {
         device->Close();

@@ -18,8 +18,9 @@ void TraceLog::Add(Clock::time_point at, bool out, const Frame& frame) {
     if (file_ == nullptr) {
         return;
     }
-    const auto later = std::upper_bound(pending_.begin(), pending_.end(), at,
-                                        [](Clock::time_point t, const Entry& e) { return t < e.at; });
+    const auto later =
+        std::upper_bound(pending_.begin(), pending_.end(), at,
+                         [](Clock::time_point t, const Entry& e) { return t < e.at; });
     pending_.insert(later, Entry{at, out, frame});
 }
 

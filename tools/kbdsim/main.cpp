@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
-    if (!options.phyCfgPath.empty() && !LoadPhyCfg(options.phyCfgPath, options.sim.model.hwConfig, error)) {
+    if (!options.phyCfgPath.empty() &&
+        !LoadPhyCfg(options.phyCfgPath, options.sim.model.hwConfig, error)) {
         std::fprintf(stderr, "kbdsim: %s\n", error.c_str());
         return 1;
     }
@@ -40,9 +41,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kbdsim: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "kbdsim: serving %s on %s\n",
-                 options.sim.model.startMode == Mode::BootLoader ? "the boot loader" : "the keyboard",
-                 options.socketPath.c_str());
+    std::fprintf(
+        stderr, "kbdsim: serving %s on %s\n",
+        options.sim.model.startMode == Mode::BootLoader ? "the boot loader" : "the keyboard",
+        options.socketPath.c_str());
     int signal = 0;
     sigwait(&stopSignals, &signal);
     server.Stop();
