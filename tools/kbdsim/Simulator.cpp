@@ -121,24 +121,17 @@ class SimDevice : public hid::Device {
                 return hid::IoStatus::Completed;
             }
             int waitMs = MsUntil(done, now);
-            bool limited = false;
             if (timeoutMs >= 0) {
                 const int left = MsUntil(start + std::chrono::milliseconds(timeoutMs), now);
                 if (left <= 0) {
-                    return hid::IoStatus::TimedOut;
+                    return hid::IoStatus::TimedOut;  // the report still goes out
                 }
-                if (left < waitMs) {
-                    waitMs = left;
-                    limited = true;
-                }
+                waitMs = std::min(waitMs, left);
             }
             pollfd p{wake.Fd(), POLLIN, 0};
             poll(&p, 1, waitMs);
             if (wake.TryConsume()) {
                 return hid::IoStatus::Interrupted;
-            }
-            if (limited && Clock::now() >= start + std::chrono::milliseconds(timeoutMs)) {
-                return hid::IoStatus::TimedOut;
             }
         }
     }
