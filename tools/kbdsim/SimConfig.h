@@ -1,0 +1,26 @@
+#pragma once
+// How a simulator runs: the keyboard it simulates, pacing, trace and faults.
+
+#include <string>
+
+#include "ModelConfig.h"
+
+namespace kbdsim {
+
+struct Faults {
+    long unplugAfterReports =
+        -1;                   // unplug once this many reports have passed (either way); < 0 never
+    bool failWrites = false;  // every write fails, as on a broken endpoint
+    bool dropNextReply = false;      // the next reply is not sent at all
+    bool truncateNextReply = false;  // the next reply loses its last report
+    int replugAfterMs = -1;          // after an unplug, come back after this long; < 0 stay away
+};
+
+struct SimConfig {
+    ModelConfig model;
+    bool pace = false;      // one report per millisecond each way, as over full-speed USB
+    std::string tracePath;  // empty: no trace
+    Faults faults;
+};
+
+}  // namespace kbdsim

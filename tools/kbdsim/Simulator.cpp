@@ -1,0 +1,359 @@
+#include "Simulator.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <deque>
+
+#include "hid/Hid.h"
+#include "win/Sync.h"
+
+namespace kbdsim {
+
+struct Pending {
+    Clock::time_point ready;  // when the report has reached the host
+    Frame frame;
+};
+
+// One open interface. Every open handle of the configuration interface gets
+// its own copy of each report the device sends, as every open hidraw node does.
+struct HandleState {
+    std::uint64_t generation;
+    bool protocol;  // the configuration interface or the boot loader
+    bool closed = false;
+    std::deque<Pending> queue;
+    AutoResetEvent notify;  // set when a report arrives or the handle fails
+};
+
+namespace {
+
+// Waits until `wake` or `notify` is set, or timeoutMs passes. True when
+// `wake` was set (and consumed).
+bool WaitFor(AutoResetEvent& wake, AutoResetEvent& notify, int timeoutMs) {
+    pollfd fds[2] = {{wake.Fd(), POLLIN, 0}, {notify.Fd(), POLLIN, 0}};
+    poll(fds, 2, timeoutMs);
+    if (wake.TryConsume()) {
+        return true;
+    }
+    notify.TryConsume();
+    return false;
+}
+
+int MsUntil(Clock::time_point t, Clock::time_point now) {
+    if (t <= now) {
+        return 0;
+    }
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
+}
+
+}  // namespace
+
+class SimDevice : public hid::Device {
+  public:
+    SimDevice(std::shared_ptr<Simulator> sim, std::shared_ptr<HandleState> state,
+              std::uint16_t productId)
+        : sim_(std::move(sim)), state_(std::move(state)), productId_(productId) {}
+    ~SimDevice() override { Close(); }
+
+    bool GetAttributes(std::uint16_t& vendorId, std::uint16_t& productId) override {
+        std::lock_guard<std::mutex> lock(sim_->mutex_);
+        if (state_->closed || state_->generation != sim_->generation_) {
+            return false;
+        }
+        vendorId = kVendorId;
+        productId = productId_;
+        return true;
+    }
+
+    hid::IoStatus Read(std::uint8_t* report, AutoResetEvent& wake) override {
+        for (;;) {
+            int waitMs = -1;
+            {
+                std::lock_guard<std::mutex> lock(sim_->mutex_);
+                const auto now = Clock::now();
+                if (state_->closed) {
+                    return hid::IoStatus::Failed;
+                }
+                // Reports that reached the host before the device went away
+                // are still read, as from a hidraw node.
+                if (!state_->queue.empty()) {
+                    const Pending& p = state_->queue.front();
+                    if (p.ready <= now) {
+                        sim_->trace_.FlushUntil(now);
+                        report[0] = 0;
+                        std::copy(p.frame.begin(), p.frame.end(), report + 1);
+                        state_->queue.pop_front();
+                        return hid::IoStatus::Completed;
+                    }
+                    waitMs = MsUntil(p.ready, now);
+                } else if (state_->generation != sim_->generation_) {
+                    return hid::IoStatus::Failed;
+                }
+            }
+            if (WaitFor(wake, state_->notify, waitMs)) {
+                return hid::IoStatus::Interrupted;
+            }
+        }
+    }
+
+    hid::IoStatus Write(const std::uint8_t* report, AutoResetEvent& wake, int timeoutMs) override {
+        const auto start = Clock::now();
+        Clock::time_point done;
+        {
+            std::lock_guard<std::mutex> lock(sim_->mutex_);
+            if (state_->closed || state_->generation != sim_->generation_ ||
+                sim_->faults_.failWrites) {
+                return hid::IoStatus::Failed;
+            }
+            if (!state_->protocol) {
+                return hid::IoStatus::Completed;  // keyboard LED reports: nothing to simulate
+            }
+            Frame frame;
+            std::copy(report + 1, report + 65, frame.begin());
+            done = sim_->Deliver(frame, start);
+        }
+        // A paced write takes its millisecond on the wire.
+        for (;;) {
+            const auto now = Clock::now();
+            if (now >= done) {
+                std::lock_guard<std::mutex> lock(sim_->mutex_);
+                sim_->trace_.FlushUntil(now);
+                return hid::IoStatus::Completed;
+            }
+            int waitMs = MsUntil(done, now);
+            if (timeoutMs >= 0) {
+                const int left = MsUntil(start + std::chrono::milliseconds(timeoutMs), now);
+                if (left <= 0) {
+                    return hid::IoStatus::TimedOut;  // the report still goes out
+                }
+                waitMs = std::min(waitMs, left);
+            }
+            pollfd p{wake.Fd(), POLLIN, 0};
+            poll(&p, 1, waitMs);
+            if (wake.TryConsume()) {
+                return hid::IoStatus::Interrupted;
+            }
+        }
+    }
+
+    void Close() override {
+        std::lock_guard<std::mutex> lock(sim_->mutex_);
+        if (state_->closed) {
+            return;
+        }
+        state_->closed = true;
+        state_->queue.clear();
+        state_->notify.Set();
+        auto& all = sim_->handles_;
+        all.erase(std::remove(all.begin(), all.end(), state_), all.end());
+    }
+
+  private:
+    std::shared_ptr<Simulator> sim_;
+    std::shared_ptr<HandleState> state_;
+    std::uint16_t productId_;
+};
+
+std::shared_ptr<Simulator> Simulator::Create(const SimConfig& config) {
+    return std::shared_ptr<Simulator>(new Simulator(config));
+}
+
+Simulator::Simulator(const SimConfig& config)
+    : start_(Clock::now()),
+      model_(config.model),
+      pace_(config.pace),
+      faults_(config.faults),
+      trace_(config.tracePath, start_),
+      tracePath_(config.tracePath) {}
+
+Simulator::~Simulator() = default;
+
+double Simulator::Seconds(Clock::time_point t) const {
+    return std::chrono::duration<double>(t - start_).count();
+}
+
+std::vector<InterfaceInfo> Simulator::Interfaces() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    MaybeReplug(Clock::now());
+    return InterfacesLocked();
+}
+
+std::vector<InterfaceInfo> Simulator::InterfacesLocked() const {
+    std::vector<InterfaceInfo> list;
+    if (!present_) {
+        return list;
+    }
+    const std::string gen = std::to_string(generation_);
+    if (model_.GetMode() == Mode::BootLoader) {
+        list.push_back({kVendorId, kBootLoaderProductId, -1, "boot" + gen});
+    } else {
+        // Boot keyboard, media keys, then the configuration interface.
+        for (int mi = 0; mi <= kConfigInterface; ++mi) {
+            list.push_back(
+                {kVendorId, kKeyboardProductId, mi, "kbd" + gen + "." + std::to_string(mi)});
+        }
+    }
+    return list;
+}
+
+std::shared_ptr<hid::Device> Simulator::Open(const std::string& node) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    MaybeReplug(Clock::now());
+    for (const InterfaceInfo& info : InterfacesLocked()) {
+        if (info.node == node) {
+            auto state = std::make_shared<HandleState>();
+            state->generation = generation_;
+            state->protocol = info.interfaceNumber < 0 || info.interfaceNumber == kConfigInterface;
+            handles_.push_back(state);
+            return std::make_shared<SimDevice>(shared_from_this(), state, info.productId);
+        }
+    }
+    return nullptr;
+}
+
+Clock::time_point Simulator::Deliver(const Frame& frame, Clock::time_point now) {
+    Clock::time_point done = now;
+    if (pace_) {
+        done = std::max(now, outFree_) + std::chrono::milliseconds(1);
+        outFree_ = done;
+    }
+    trace_.Add(done, true, frame);
+    if (!CountReport()) {
+        return done;
+    }
+    const Mode before = model_.GetMode();
+    std::vector<Frame> replies;
+    model_.Handle(frame, Seconds(done), replies);
+    if (!replies.empty() && faults_.dropNextReply) {
+        faults_.dropNextReply = false;
+        replies.clear();
+    }
+    if (!replies.empty() && faults_.truncateNextReply) {
+        faults_.truncateNextReply = false;
+        replies.pop_back();
+    }
+    for (const Frame& reply : replies) {
+        Clock::time_point ready = done;
+        if (pace_) {
+            ready = std::max(inFree_, done) + std::chrono::milliseconds(1);
+            inFree_ = ready;
+        }
+        trace_.Add(ready, false, reply);
+        for (const auto& h : handles_) {
+            if (h->protocol && h->generation == generation_) {
+                h->queue.push_back({ready, reply});
+                h->notify.Set();
+            }
+        }
+        if (!CountReport()) {
+            break;
+        }
+    }
+    trace_.FlushUntil(now);
+    AfterModelChange(before);
+    return done;
+}
+
+bool Simulator::CountReport() {
+    ++reportCount_;
+    if (faults_.unplugAfterReports > 0 && --faults_.unplugAfterReports == 0) {
+        faults_.unplugAfterReports = -1;
+        UnplugLocked(Clock::now());
+        return false;
+    }
+    return present_;
+}
+
+void Simulator::AfterModelChange(Mode before) {
+    if (model_.GetMode() != before) {
+        Reenumerate();
+    }
+}
+
+void Simulator::Reenumerate() {
+    ++generation_;
+    for (const auto& h : handles_) {
+        h->notify.Set();
+    }
+}
+
+void Simulator::UnplugLocked(Clock::time_point now) {
+    if (!present_) {
+        return;
+    }
+    present_ = false;
+    model_.Reconnect();
+    Reenumerate();
+    replugAt_ = faults_.replugAfterMs >= 0 ? now + std::chrono::milliseconds(faults_.replugAfterMs)
+                                           : Clock::time_point::max();
+}
+
+void Simulator::MaybeReplug(Clock::time_point now) {
+    // The replug is seen by whoever looks next; nothing else can tell.
+    if (!present_ && now >= replugAt_) {
+        present_ = true;
+        replugAt_ = Clock::time_point::max();
+        Reenumerate();
+    }
+}
+
+void Simulator::Unplug() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    UnplugLocked(Clock::now());
+}
+
+void Simulator::Replug() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!present_) {
+        replugAt_ = Clock::time_point::min();
+        MaybeReplug(Clock::now());
+    }
+}
+
+bool Simulator::Present() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    MaybeReplug(Clock::now());
+    return present_;
+}
+
+void Simulator::SetUnplugAfter(long reports) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.unplugAfterReports = reports;
+}
+
+void Simulator::SetFailWrites(bool fail) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.failWrites = fail;
+}
+
+void Simulator::DropNextReply() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.dropNextReply = true;
+}
+
+void Simulator::TruncateNextReply() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.truncateNextReply = true;
+}
+
+void Simulator::SetReplugDelay(int ms) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.replugAfterMs = ms;
+}
+
+void Simulator::SetPace(bool pace) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pace_ = pace;
+}
+
+bool Simulator::TraceOpen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return tracePath_.empty() || trace_.IsOpen();
+}
+
+std::uint64_t Simulator::ReportCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reportCount_;
+}
+
+}  // namespace kbdsim
