@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "MyFifoBuff.h"
 #include "win/Messages.h"
+#include "win/Sync.h"
+#include "win/Thread.h"
 
 namespace hid {
 class Device;
@@ -80,6 +83,39 @@ public:
     std::uint32_t SendQueueCount();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // The reader thread's parameter.
+    struct ReaderBlock {
+        std::shared_ptr<hid::Device> Device;  // a copy, taken by StartReader
+        WindowHandle NotifyWindow = 0;
+        std::uint8_t StopFlag = 0;  // 1: stop; never cleared
+        CriticalSection Lock;       // guards StopFlag
+        AutoResetEvent Event;       // StopReader sets it to end a pending read
+        MyFifoBuff ReceiveQueue{REPORT_QUEUE_CAPACITY, sizeof(HidReport)};
+    };
+
+    // The writer thread's parameter. One writer thread at a time uses it.
+    struct WriterBlock {
+        std::shared_ptr<hid::Device> Device;  // a copy, taken by StartWriter
+        WindowHandle NotifyWindow = 0;
+        std::uint8_t StopFlag = 0;  // 1: stop; never cleared
+        CriticalSection Lock;       // guards StopFlag, SendingFlag and MoreQueued
+        AutoResetEvent Event;       // StopWriter sets it to end a pending write
+        std::uint8_t SendingFlag = 0;  // 1 from StartWriter until the writer ends
+        // 1 when StartWriter handed a new batch to a writer that was still
+        // busy; that writer carries on with it instead of ending.
+        std::uint8_t MoreQueued = 0;
+        MyFifoBuff SendQueue{REPORT_QUEUE_CAPACITY, sizeof(HidReport)};
+    };
+
+    static void ReaderThread(ReaderBlock& block, const LinkProfile& profile);
+    static void WriterThread(WriterBlock& block, const LinkProfile& profile);
+
+    WindowHandle notifyWindow_;
+    Thread readerThread_;
+    Thread writerThread_;
+    LinkState linkState_ = LINK_NONE;
+    std::shared_ptr<hid::Device> device_;
+    ReaderBlock reader_;
+    WriterBlock writer_;
+    LinkProfile profile_;
 };
