@@ -1,7 +1,6 @@
 #include "hid/FakeHid.h"
 
 #include <poll.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +22,6 @@ struct FakeInterface::State {
     std::condition_variable changed;  // wakes the test's WaitFor... calls
     AutoResetEvent readSignal;        // wakes a pending Read
     AutoResetEvent writeSignal;       // wakes a pending Write
-    int timerFd = -1;                 // times a delayed write to the nanosecond
 
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
@@ -49,14 +47,10 @@ struct FakeInterface::State {
     std::vector<FakeReport> written;
     std::vector<int> timeouts;
 
-    State() : timerFd(timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK)) {
-        if (timerFd < 0) {
-            throw std::system_error(errno, std::generic_category(), "timerfd_create");
-        }
+    State() {
         written.reserve(4096);
         timeouts.reserve(4096);
     }
-    ~State() { close(timerFd); }
 
     void WakeEveryone() {
         readSignal.Set();
@@ -69,7 +63,7 @@ namespace {
 
 // Waits until one of the descriptors is readable or the deadline passes.
 void WaitFds(std::initializer_list<int> fds, std::optional<Clock::time_point> deadline) {
-    pollfd polled[3];
+    pollfd polled[2];
     nfds_t n = 0;
     for (int fd : fds) {
         polled[n++] = pollfd{fd, POLLIN, 0};
@@ -86,27 +80,11 @@ void WaitFds(std::initializer_list<int> fds, std::optional<Clock::time_point> de
     ppoll(polled, n, limitPtr, nullptr);  // EINTR: the caller checks again
 }
 
-void ArmTimer(int fd, std::chrono::nanoseconds delay) {
-    itimerspec spec{};
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    auto due = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec) + delay;
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(due).count();
-    spec.it_value.tv_sec = static_cast<time_t>(ns / 1000000000);
-    spec.it_value.tv_nsec = static_cast<long>(ns % 1000000000);
-    timerfd_settime(fd, TFD_TIMER_ABSTIME, &spec, nullptr);
-}
-
-bool TimerExpired(int fd) {
-    std::uint64_t expirations = 0;
-    return read(fd, &expirations, sizeof expirations) == static_cast<ssize_t>(sizeof expirations);
-}
-
-void DisarmTimer(int fd) {
-    itimerspec off{};
-    timerfd_settime(fd, 0, &off, nullptr);
-    TimerExpired(fd);
-}
+// A delayed write is completed on time to the microsecond: the device's
+// clock is not late, whatever the machine's timer wake-ups are (on a busy or
+// virtual machine they come hundreds of microseconds late). The waiter sleeps
+// until this close to the moment and spins the rest.
+constexpr auto kSpinWindow = std::chrono::milliseconds(2);
 
 class FakeDevice : public Device {
 public:
@@ -206,28 +184,26 @@ public:
 private:
     bool Gone() const { return closed_ || s_->unplugged; }
 
-    // A write that pends: until the delay timer fires (held == false) or the
+    // A write that pends: until its delay has passed (held == false) or the
     // test releases it (held == true), unless the wake event, the time limit,
     // Close or Unplug comes first.
     template <typename Deliver>
     IoStatus WaitForCompletion(std::unique_lock<std::mutex>& lock, AutoResetEvent& wake,
                                int timeoutMs, bool held, Deliver deliver) {
         FakeInterface::State& s = *s_;
+        const Clock::time_point start = Clock::now();
+        const Clock::time_point due = start + s.writeDelay;
         std::optional<Clock::time_point> limit;
         if (timeoutMs >= 0) {
-            limit = Clock::now() + std::chrono::milliseconds(timeoutMs);
+            limit = start + std::chrono::milliseconds(timeoutMs);
         }
         if (held) {
             ++s.heldWrites;
             s.changed.notify_all();
-        } else {
-            ArmTimer(s.timerFd, s.writeDelay);
         }
         auto leave = [&](IoStatus status) {
             if (held) {
                 --s.heldWrites;
-            } else {
-                DisarmTimer(s.timerFd);
             }
             return status;
         };
@@ -238,23 +214,29 @@ private:
             if (wake.TryConsume()) {
                 return leave(IoStatus::Interrupted);
             }
-            if (held ? s.releaseTokens > 0 : TimerExpired(s.timerFd)) {
+            const Clock::time_point now = Clock::now();
+            if (held ? s.releaseTokens > 0 : now >= due) {
                 if (held) {
                     --s.releaseTokens;
                 }
                 deliver();
                 return leave(IoStatus::Completed);
             }
-            if (limit && Clock::now() >= *limit) {
+            if (limit && now >= *limit) {
                 return leave(IoStatus::TimedOut);
             }
             lock.unlock();
-            if (held) {
-                WaitFds({wake.Fd(), s.writeSignal.Fd()}, limit);
+            if (!held && due - now <= kSpinWindow) {
+                // Spin without yielding: a yield on a busy machine can cost a
+                // whole time slice.
             } else {
-                WaitFds({wake.Fd(), s.writeSignal.Fd(), s.timerFd}, limit);
+                std::optional<Clock::time_point> until = limit;
+                if (!held && (!until || due - kSpinWindow < *until)) {
+                    until = due - kSpinWindow;
+                }
+                WaitFds({wake.Fd(), s.writeSignal.Fd()}, until);
+                s.writeSignal.TryConsume();
             }
-            s.writeSignal.TryConsume();
             lock.lock();
         }
     }

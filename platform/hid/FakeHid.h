@@ -60,7 +60,8 @@ public:
     // Writes: the scripted outcomes first, in order, then the default.
     void ScriptWrites(std::initializer_list<FakeWrite> outcomes);
     void SetDefaultWrite(FakeWrite outcome);
-    // A Complete write finishes this long after it started (0: at once).
+    // A Complete write finishes this long after it started (0: at once), kept
+    // to the microsecond.
     void SetWriteDelay(std::chrono::nanoseconds delay);
     // Blocks until a write is held.
     void WaitForHeldWrite();
