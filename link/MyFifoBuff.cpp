@@ -43,8 +43,7 @@ void MyFifoBuff::Pop(std::uint8_t* out) {
     if (count_ == 0) {
         return;
     }
-    std::memcpy(out, &storage_[static_cast<std::size_t>(readIndex_) * elementSize_],
-                elementSize_);
+    std::memcpy(out, &storage_[static_cast<std::size_t>(readIndex_) * elementSize_], elementSize_);
     if (readIndex_ < capacity_ - 1) {
         ++readIndex_;
     } else {

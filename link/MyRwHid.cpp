@@ -177,7 +177,9 @@ void MyRwHid::StopWriter() {
     std::this_thread::sleep_for(std::chrono::milliseconds(kStopGraceMs));
 }
 
-LinkState MyRwHid::GetLinkState() { return linkState_; }
+LinkState MyRwHid::GetLinkState() {
+    return linkState_;
+}
 
 void MyRwHid::ClearDevice() {
     linkState_ = LINK_NONE;
@@ -199,7 +201,9 @@ void MyRwHid::ClearDevice() {
     }
 }
 
-std::uint32_t MyRwHid::SendQueueCount() { return writer_.SendQueue.Count(); }
+std::uint32_t MyRwHid::SendQueueCount() {
+    return writer_.SendQueue.Count();
+}
 
 void MyRwHid::ReaderThread(ReaderBlock& block, const LinkProfile& profile) {
     HidReport report;

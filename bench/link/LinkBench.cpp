@@ -134,10 +134,7 @@ BENCHMARK(BM_Upload2048Reports)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK(BM_DeviceAlone2048Writes)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_DeviceAlone2048Writes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReportToHandlerLatency)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)

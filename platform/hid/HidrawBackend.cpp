@@ -30,6 +30,8 @@ public:
 
 }  // namespace
 
-std::shared_ptr<Backend> MakeHidrawBackend() { return std::make_shared<HidrawBackend>(); }
+std::shared_ptr<Backend> MakeHidrawBackend() {
+    return std::make_shared<HidrawBackend>();
+}
 
 }  // namespace hid

@@ -77,8 +77,8 @@ bool ParseHidId(const std::string& uevent, std::uint32_t& bus, std::uint16_t& ve
         unsigned v = 0;
         unsigned p = 0;
         char end = 0;
-        if (std::sscanf(line.c_str(), "HID_ID=%x:%x:%x%c", &b, &v, &p, &end) == 3 &&
-            v <= 0xFFFF && p <= 0xFFFF) {
+        if (std::sscanf(line.c_str(), "HID_ID=%x:%x:%x%c", &b, &v, &p, &end) == 3 && v <= 0xFFFF &&
+            p <= 0xFFFF) {
             bus = b;
             vendorId = static_cast<std::uint16_t>(v);
             productId = static_cast<std::uint16_t>(p);
@@ -125,8 +125,8 @@ bool ListHidrawInterfaces(const std::string& sysRoot, const std::string& devRoot
         // device behind a USB adapter would otherwise get the adapter's.
         const int interfaceNumber =
             bus == kBusUsb ? UsbInterfaceNumber(hidDevice, devicesRoot) : -1;
-        paths.push_back(
-            MakeInterfacePath("hidraw", vendorId, productId, interfaceNumber, devRoot + "/" + name));
+        paths.push_back(MakeInterfacePath("hidraw", vendorId, productId, interfaceNumber,
+                                          devRoot + "/" + name));
     }
     return true;
 }

@@ -200,8 +200,12 @@ MessageWindow::MessageWindow() : handle_(nextHandle.fetch_add(1)) {
     Queue().Register(handle_, this);
 }
 
-MessageWindow::~MessageWindow() { Queue().Unregister(handle_); }
+MessageWindow::~MessageWindow() {
+    Queue().Unregister(handle_);
+}
 
-void MessageWindow::Dispatch(TMessage& message) { DefaultHandler(message); }
+void MessageWindow::Dispatch(TMessage& message) {
+    DefaultHandler(message);
+}
 
 void MessageWindow::DefaultHandler(TMessage&) {}

@@ -4,7 +4,9 @@
 
 #include "win/Sync.h"
 
-Thread::~Thread() { Join(); }
+Thread::~Thread() {
+    Join();
+}
 
 void Thread::Start(std::function<void()> routine) {
     Join();

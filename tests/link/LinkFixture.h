@@ -27,7 +27,9 @@ inline const Posted kClosed{WM_HID_CLOSED, 0, 0};
 inline const Posted kReport{WM_HID_REPORT, 0, 0};
 inline const Posted kDone{WM_HID_WRITE_STATUS, HID_WRITE_DONE, 0};
 inline const Posted kError{WM_HID_WRITE_STATUS, HID_WRITE_ERROR, 0};
-inline Posted Progress(LPARAM n) { return {WM_HID_WRITE_STATUS, HID_WRITE_PROGRESS, n}; }
+inline Posted Progress(LPARAM n) {
+    return {WM_HID_WRITE_STATUS, HID_WRITE_PROGRESS, n};
+}
 
 class RecordingWindow : public MessageWindow {
 public:

@@ -98,7 +98,7 @@ TEST_F(KeyvaneLinkTest, ABatchPostsProgressOneToNThenDone) {
     EXPECT_EQ(link->IsSending(), 1);
     window.PumpUntilReceived(kDone);
     EXPECT_EQ(window.received, (std::vector<Posted>{Progress(1), Progress(2), Progress(3),
-                                                     Progress(4), Progress(5), kDone}));
+                                                    Progress(4), Progress(5), kDone}));
     EXPECT_EQ(link->IsSending(), 0);
     EXPECT_EQ(link->SendQueueCount(), 0u);
     auto written = keyboard->Written();

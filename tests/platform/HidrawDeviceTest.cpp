@@ -183,8 +183,8 @@ TEST_F(HidrawDeviceTest, AWriteThatCannotFinishTimesOutAndGoesOutLater) {
     EXPECT_EQ(device->Write(first.data(), wake, 20), IoStatus::TimedOut);  // still in flight
     first[1] = 0x55;  // the caller's buffer is free again
     EXPECT_EQ(device->Write(second.data(), wake, 20), IoStatus::TimedOut);  // could not start
-    auto last = std::async(std::launch::async,
-                           [&] { return device->Write(third.data(), wake, -1); });
+    auto last =
+        std::async(std::launch::async, [&] { return device->Write(third.data(), wake, -1); });
     EXPECT_EQ(Receive()[1], 1);  // draining lets the first one through, as it was
     EXPECT_EQ(Receive()[1], 3);
     EXPECT_EQ(last.get(), IoStatus::Completed);
@@ -193,7 +193,8 @@ TEST_F(HidrawDeviceTest, AWriteThatCannotFinishTimesOutAndGoesOutLater) {
 TEST_F(HidrawDeviceTest, APendingWriteEndsOnTheWakeEventOrOnClose) {
     Make(false, /*fillSendBuffer=*/true);
     Report r{};
-    auto pending = std::async(std::launch::async, [&] { return device->Write(r.data(), wake, -1); });
+    auto pending =
+        std::async(std::launch::async, [&] { return device->Write(r.data(), wake, -1); });
     wake.Set();
     EXPECT_EQ(pending.get(), IoStatus::Interrupted);
     pending = std::async(std::launch::async, [&] { return device->Write(r.data(), wake, -1); });

@@ -59,8 +59,8 @@ TEST_F(SysfsTree, ListsEachNodeWithIdsAndInterfaceNumberInNodeOrder) {
             "HID_ID=0003:00000483:00008602\n");
     // A Bluetooth keyboard behind a USB adapter must not take the adapter's number.
     AddUsbInterface("pci0000:00/usb3/3-1/3-1:1.0", "00");
-    AddNode("pci0000:00/usb3/3-1/3-1:1.0/bluetooth/hci0/hci0:256", "0005:046D:B342.0006",
-            "hidraw3", "HID_ID=0005:0000046D:0000B342\n");
+    AddNode("pci0000:00/usb3/3-1/3-1:1.0/bluetooth/hci0/hci0:256", "0005:046D:B342.0006", "hidraw3",
+            "HID_ID=0005:0000046D:0000B342\n");
     // A node without a readable HID_ID is left out.
     AddNode("virtual/misc", "0000:0000:0000.0007", "hidraw4", "DRIVER=none\n");
 
