@@ -94,8 +94,11 @@ TEST_F(KeyvaneLinkTest, ABatchPostsProgressOneToNThenDone) {
         Queue(20, i);
     }
     EXPECT_EQ(link->SendQueueCount(), 5u);
+    keyboard->ScriptWrites({FakeWrite::Hold});
     link->StartWriter();
+    keyboard->WaitForHeldWrite();
     EXPECT_EQ(link->IsSending(), 1);
+    keyboard->ReleaseWrite();
     window.PumpUntilReceived(kDone);
     EXPECT_EQ(window.received, (std::vector<Posted>{Progress(1), Progress(2), Progress(3),
                                                     Progress(4), Progress(5), kDone}));
