@@ -4,11 +4,13 @@
 // empty queue leaves the output alone. Nothing waits.
 
 #include <cstdint>
+#include <memory>
 
 #include "win/Sync.h"
 
 class MyFifoBuff {
 public:
+    // Allocates all storage here, once; throws std::bad_alloc when it cannot.
     MyFifoBuff(std::uint32_t capacity, std::uint32_t elementSize);
     ~MyFifoBuff();
     MyFifoBuff(const MyFifoBuff&) = delete;
@@ -19,11 +21,11 @@ public:
     void Pop(std::uint8_t* out);
 
 private:
-    std::uint32_t capacity_;
-    std::uint32_t elementSize_;
-    std::uint8_t* storage_;
-    std::uint32_t readIndex_;
-    std::uint32_t writeIndex_;
-    std::uint32_t count_;
+    std::uint32_t capacity_ = 0;
+    std::uint32_t elementSize_ = 0;
+    std::unique_ptr<std::uint8_t[]> storage_;
+    std::uint32_t readIndex_ = 0;
+    std::uint32_t writeIndex_ = 0;
+    std::uint32_t count_ = 0;
     CriticalSection lock_;
 };

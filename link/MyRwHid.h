@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "MyFifoBuff.h"
 #include "win/Messages.h"
+#include "win/Sync.h"
+#include "win/Thread.h"
 
 namespace hid {
 class Device;
@@ -45,13 +48,13 @@ static_assert(sizeof(HidReport) == 65);
 // gives up on a write after 30 ms and leaves lost-device detection to its
 // reader.
 struct LinkProfile {
-    bool AcceptBootLoader;         // open the boot loader too
-    int PreviousReaderWaitMs;      // StartReader's wait for the previous reader (-1: no limit)
-    int PreviousWriterWaitMs;      // StartWriter's wait for the previous writer
-    int WriteWaitMs;               // wait for one write (-1: no limit)
-    bool DropDeviceOnWriteFailure; // a write that does not pend closes the device
-    bool CloseOnReadFailure;       // a failed read closes the device handle
-    bool ReportWriteProgress;      // post HID_WRITE_PROGRESS after each write
+    bool AcceptBootLoader;          // open the boot loader too
+    int PreviousReaderWaitMs;       // StartReader's wait for the previous reader (-1: no limit)
+    int PreviousWriterWaitMs;       // StartWriter's wait for the previous writer
+    int WriteWaitMs;                // wait for one write (-1: no limit)
+    bool DropDeviceOnWriteFailure;  // a write that does not pend closes the device
+    bool CloseOnReadFailure;        // a failed read closes the device handle
+    bool ReportWriteProgress;       // post HID_WRITE_PROGRESS after each write
 };
 
 extern const LinkProfile KeyvaneLink;
@@ -64,15 +67,27 @@ public:
     MyRwHid(const MyRwHid&) = delete;
     MyRwHid& operator=(const MyRwHid&) = delete;
 
+    // Finds and opens the keyboard's configuration interface (or, for
+    // Keyvane, its boot loader); true when one was opened.
     bool OpenDevice();
+    // Starts the reader thread. A reader still serving this device is kept.
     void StartReader();
+    // Starts a writer for whatever the send queue holds. A writer still busy
+    // after the profile's wait takes the new reports on instead, so two
+    // writers never run at once.
     void StartWriter();
+    // Queues one report while a device is open; dropped otherwise, or when
+    // 2048 reports wait.
     void QueueReport(std::uint8_t reportId, const std::uint8_t data[64]);
+    // Takes the oldest received report; false (outputs untouched) when none.
     bool ReadReport(std::uint8_t* reportId, std::uint8_t data[64]);
     std::uint8_t IsSending();
+    // Tell the thread to stop, wake it, and give it 50 ms. Not undone.
     void StopReader();
     void StopWriter();
     LinkState GetLinkState();
+    // After WM_HID_CLOSED: forgets the device (releasing its handle if no
+    // thread did) and discards the reports still queued for it.
     void ClearDevice();
 
     // Reports waiting in the send queue; lets a long upload keep the queue
@@ -80,6 +95,39 @@ public:
     std::uint32_t SendQueueCount();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // The reader thread's parameter.
+    struct ReaderBlock {
+        std::shared_ptr<hid::Device> Device;  // a copy, taken by StartReader
+        WindowHandle NotifyWindow = 0;
+        std::uint8_t StopFlag = 0;  // 1: stop; never cleared
+        CriticalSection Lock;       // guards StopFlag
+        AutoResetEvent Event;       // StopReader sets it to end a pending read
+        MyFifoBuff ReceiveQueue{REPORT_QUEUE_CAPACITY, sizeof(HidReport)};
+    };
+
+    // The writer thread's parameter. One writer thread at a time uses it.
+    struct WriterBlock {
+        std::shared_ptr<hid::Device> Device;  // a copy, taken by StartWriter
+        WindowHandle NotifyWindow = 0;
+        std::uint8_t StopFlag = 0;     // 1: stop; never cleared
+        CriticalSection Lock;          // guards StopFlag, SendingFlag and MoreQueued
+        AutoResetEvent Event;          // StopWriter sets it to end a pending write
+        std::uint8_t SendingFlag = 0;  // 1 from StartWriter until the writer ends
+        // 1 when StartWriter handed a new batch to a writer that was still
+        // busy; that writer carries on with it instead of ending.
+        std::uint8_t MoreQueued = 0;
+        MyFifoBuff SendQueue{REPORT_QUEUE_CAPACITY, sizeof(HidReport)};
+    };
+
+    static void ReaderThread(ReaderBlock& block, const LinkProfile& profile);
+    static void WriterThread(WriterBlock& block, const LinkProfile& profile);
+
+    WindowHandle notifyWindow_;
+    Thread readerThread_;
+    Thread writerThread_;
+    LinkState linkState_ = LINK_NONE;
+    std::shared_ptr<hid::Device> device_;
+    ReaderBlock reader_;
+    WriterBlock writer_;
+    LinkProfile profile_;
 };

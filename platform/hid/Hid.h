@@ -13,6 +13,9 @@
 // Reads and writes follow the overlapped model the link is written for: a
 // request either completes at once, fails at once, or pends; a pending
 // request is waited for, and the caller's wake event ends the wait early.
+// The wake event is a stop request: a Read or Write that finds it set, on
+// entry or while it waits, consumes the signal and returns Interrupted.
+// Nothing a backend does with the caller's buffer outlives the call.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +53,10 @@ public:
     // Writes report[0..64]. Waits up to timeoutMs (negative: no limit) for the
     // write to finish, or until `wake` is set. A write that is Interrupted or
     // TimedOut stays in flight on a copy of its own; the caller's buffer is
-    // free again when Write returns.
+    // free again when Write returns. While an earlier write is still in
+    // flight, a new one first waits for it within the same limit; if it cannot
+    // start in time it is not made and returns TimedOut (or Interrupted).
+    // One thread writes at a time.
     virtual IoStatus Write(const std::uint8_t* report, AutoResetEvent& wake, int timeoutMs) = 0;
 
     // Closes the interface. Requests waiting in Read or Write end with Failed,

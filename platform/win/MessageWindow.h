@@ -1,16 +1,13 @@
 #pragma once
-#include <memory>
-
 #include "win/Messages.h"
-
-class QObject;
 
 // The receiving end of posted messages. Derived classes override Dispatch and
 // pass what they do not handle on to MessageWindow::Dispatch (the inherited
 // dispatch), which calls DefaultHandler.
 //
-// Must be created and destroyed on the GUI thread. Messages still queued when
-// the window is destroyed are discarded.
+// Must be created and destroyed on the GUI thread (the first window needs the
+// QCoreApplication to exist). Messages still queued when the window is
+// destroyed are discarded.
 class MessageWindow {
 public:
     MessageWindow();
@@ -25,5 +22,4 @@ public:
 
 private:
     WindowHandle handle_;
-    std::unique_ptr<QObject> receiver_;
 };

@@ -1,95 +1,211 @@
 #include "win/Messages.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
-#include <QEvent>
 #include <QEventLoop>
-#include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <mutex>
+#include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "win/MessageWindow.h"
 
 namespace {
 
-const QEvent::Type kMessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
-
-class MessageEvent : public QEvent {
-public:
-    explicit MessageEvent(const TMessage& message) : QEvent(kMessageEventType), message_(message) {}
-    TMessage& Message() { return message_; }
-
-private:
-    TMessage message_;
+struct PostedMessage {
+    WindowHandle window = 0;
+    TMessage message;
 };
 
-// Lives on the GUI thread beside its window and turns posted events back into
-// messages for the window's Dispatch.
-class Receiver : public QObject {
+// Every posted message goes through this one queue, in posting order. Posting
+// threads append under the lock and poke an eventfd; the GUI thread drains the
+// queue when a notifier on that eventfd fires, and whenever it pumps. The ring
+// grows when it is full and never shrinks, so a steady stream of posts
+// allocates nothing, and the lock makes every hand-over visible to the thread
+// sanitizer (Qt's own posted events synchronise on futexes it cannot see).
+class MessageQueue {
 public:
-    explicit Receiver(MessageWindow* window) : window_(window) {}
-
-    bool event(QEvent* e) override {
-        if (e->type() != kMessageEventType) {
-            return QObject::event(e);
+    MessageQueue() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), ring_(1024) {
+        if (wakeFd_ < 0) {
+            throw std::system_error(errno, std::generic_category(), "eventfd");
         }
-        window_->Dispatch(static_cast<MessageEvent*>(e)->Message());
+    }
+
+    int WakeFd() const { return wakeFd_; }
+
+    void Register(WindowHandle handle, MessageWindow* window) {
+        std::lock_guard<std::mutex> lock(lock_);
+        windows_[handle] = window;
+    }
+
+    void Unregister(WindowHandle handle) {
+        std::lock_guard<std::mutex> lock(lock_);
+        windows_.erase(handle);
+    }
+
+    bool Post(WindowHandle window, const TMessage& message) {
+        {
+            std::lock_guard<std::mutex> lock(lock_);
+            if (windows_.find(window) == windows_.end()) {
+                return false;
+            }
+            if (count_ == ring_.size()) {
+                Grow();
+            }
+            ring_[(head_ + count_) % ring_.size()] = PostedMessage{window, message};
+            ++count_;
+        }
+        Poke();
         return true;
     }
 
+    bool HasPending() {
+        std::lock_guard<std::mutex> lock(lock_);
+        return count_ != 0;
+    }
+
+    // Takes the oldest message and the window it is for (null when that window
+    // is gone: the message is dropped). Windows are destroyed on the GUI thread
+    // only, so the pointer stays good until the caller dispatches.
+    bool Take(TMessage& message, MessageWindow*& window) {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (count_ == 0) {
+            return false;
+        }
+        const PostedMessage& next = ring_[head_];
+        message = next.message;
+        auto it = windows_.find(next.window);
+        window = it == windows_.end() ? nullptr : it->second;
+        head_ = (head_ + 1) % ring_.size();
+        --count_;
+        if (count_ != 0) {
+            // A handler may pump a nested loop; let it see the rest.
+            wakeNeeded_ = true;
+        }
+        return true;
+    }
+
+    bool TakeWakeRequest() {
+        std::lock_guard<std::mutex> lock(lock_);
+        bool needed = wakeNeeded_;
+        wakeNeeded_ = false;
+        return needed;
+    }
+
+    void Poke() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
+    }
+
+    void ClearPoke() {
+        std::uint64_t value = 0;
+        [[maybe_unused]] ssize_t n = read(wakeFd_, &value, sizeof value);
+    }
+
 private:
-    MessageWindow* window_;
+    void Grow() {
+        std::vector<PostedMessage> bigger(ring_.size() * 2);
+        for (std::size_t i = 0; i < count_; ++i) {
+            bigger[i] = ring_[(head_ + i) % ring_.size()];
+        }
+        ring_.swap(bigger);
+        head_ = 0;
+    }
+
+    int wakeFd_;
+    std::mutex lock_;
+    std::vector<PostedMessage> ring_;
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+    bool wakeNeeded_ = false;
+    std::unordered_map<WindowHandle, MessageWindow*> windows_;
 };
 
-// Handle -> receiver. A handle is unregistered under the lock before its
-// receiver is deleted, and PostMessage posts under the same lock, so no event
-// is ever posted to a deleted receiver.
-std::mutex& RegistryLock() {
-    static std::mutex lock;
-    return lock;
+MessageQueue& Queue() {
+    // Never destroyed: threads may still post while the program exits.
+    static MessageQueue* queue = new MessageQueue;
+    return *queue;
 }
-std::unordered_map<WindowHandle, QObject*>& Registry() {
-    static std::unordered_map<WindowHandle, QObject*> registry;
-    return registry;
-}
+
 std::atomic<WindowHandle> nextHandle{1};
+
+// Dispatches every message queued now or while it runs. Re-entrant: a handler
+// that pumps again continues the same queue, so order is kept.
+void DrainQueue() {
+    MessageQueue& queue = Queue();
+    queue.ClearPoke();
+    TMessage message;
+    MessageWindow* window = nullptr;
+    while (queue.Take(message, window)) {
+        if (queue.TakeWakeRequest()) {
+            queue.Poke();
+        }
+        if (window != nullptr) {
+            window->Dispatch(message);
+        }
+    }
+}
+
+// The notifier that wakes the GUI thread's event loop for posted messages.
+// Created on the GUI thread with the first window, owned by the application.
+QPointer<QSocketNotifier>& Notifier() {
+    static QPointer<QSocketNotifier> notifier;
+    return notifier;
+}
+
+void EnsureNotifier() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr || !Notifier().isNull()) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(Queue().WakeFd(), QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { DrainQueue(); });
+    Notifier() = notifier;
+}
 
 }  // namespace
 
 bool PostMessage(WindowHandle window, std::uint32_t msg, WPARAM wParam, LPARAM lParam) {
-    std::lock_guard<std::mutex> lock(RegistryLock());
-    auto it = Registry().find(window);
-    if (it == Registry().end()) {
-        return false;
-    }
     TMessage message;
     message.Msg = msg;
     message.WParam = wParam;
     message.LParam = lParam;
-    QCoreApplication::postEvent(it->second, new MessageEvent(message));
-    return true;
+    return Queue().Post(window, message);
 }
 
-void ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessMessages() {
+    DrainQueue();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    DrainQueue();
+}
 
 void WaitAndProcessMessages() {
+    if (Queue().HasPending()) {
+        ProcessMessages();
+        return;
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    DrainQueue();
 }
 
-MessageWindow::MessageWindow()
-    : handle_(nextHandle.fetch_add(1)), receiver_(std::make_unique<Receiver>(this)) {
-    std::lock_guard<std::mutex> lock(RegistryLock());
-    Registry()[handle_] = receiver_.get();
+MessageWindow::MessageWindow() : handle_(nextHandle.fetch_add(1)) {
+    EnsureNotifier();
+    Queue().Register(handle_, this);
 }
 
 MessageWindow::~MessageWindow() {
-    {
-        std::lock_guard<std::mutex> lock(RegistryLock());
-        Registry().erase(handle_);
-    }
-    receiver_.reset();  // Qt discards the events still queued for it
+    Queue().Unregister(handle_);
 }
 
-void MessageWindow::Dispatch(TMessage& message) { DefaultHandler(message); }
+void MessageWindow::Dispatch(TMessage& message) {
+    DefaultHandler(message);
+}
 
 void MessageWindow::DefaultHandler(TMessage&) {}
