@@ -84,6 +84,9 @@ TTabSheet::TTabSheet(TPageControl* pageControl)
     // The sheet belongs to the page control, but Qt keeps its widget inside
     // the tab widget's page stack.
     AdoptParent(pageControl);
+    // Pages show the window colour, so what is on them reads as it does on
+    // the window (Fusion would show its lighter frame colour).
+    Widget()->setAutoFillBackground(true);
     pageControl->AddPage(this);
 }
 

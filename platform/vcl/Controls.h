@@ -171,3 +171,17 @@ private:
     friend class TControl;
     std::vector<TControl*> controls_;
 };
+
+// Places a control as a form's design does: named (so texts can find it), at
+// its designed bounds at 96 pixels per inch, with its designed caption.
+template <class T, class Parent>
+T* NewControl(Parent* parent, const std::string& name, int left, int top, int width, int height,
+              const std::string& caption = std::string()) {
+    T* control = new T(parent);
+    control->SetName(name);
+    control->SetDesignBounds(left, top, width, height);
+    if (!caption.empty()) {
+        control->SetCaption(caption);
+    }
+    return control;
+}

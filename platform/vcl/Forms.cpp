@@ -80,13 +80,11 @@ TForm::TForm(TComponent* owner)
 TForm::~TForm() { Application->RemoveForm(this); }
 
 int TForm::FrameWidth() const {
-    return borderStyle_ == bsNone ? 0 : 2 * ScaleDesignValue(3, pixelsPerInch_);
+    return borderStyle_ == bsNone ? 0 : ScaleDesignValue(2 * 3, pixelsPerInch_);
 }
 
 int TForm::FrameHeight() const {
-    return borderStyle_ == bsNone
-               ? 0
-               : 2 * ScaleDesignValue(3, pixelsPerInch_) + ScaleDesignValue(22, pixelsPerInch_);
+    return borderStyle_ == bsNone ? 0 : ScaleDesignValue(2 * 3 + 22, pixelsPerInch_);
 }
 
 int TForm::Left() const { return Widget()->x(); }
