@@ -18,10 +18,13 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// Length of the valid UTF-8 sequence at text[i], 0 when there is none.
-std::size_t SequenceLength(const std::string& text, std::size_t i) {
+// Length of the valid UTF-8 sequence at text[i]; 0 when there is none, with
+// `bad` set to the bytes that one replacement character stands for (the
+// longest start of a valid sequence, at least one byte).
+std::size_t SequenceLength(const std::string& text, std::size_t i, std::size_t& bad) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
+    bad = 1;
     if (lead < 0x80) {
         return 1;
     }
@@ -41,16 +44,15 @@ std::size_t SequenceLength(const std::string& text, std::size_t i) {
     } else {
         return 0;
     }
-    if (i + length > text.size()) {
-        return 0;
-    }
-    if (byte(i + 1) < low || byte(i + 1) > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
+    for (std::size_t k = 1; k < length; ++k) {
+        if (i + k >= text.size()) {
             return 0;
         }
+        const unsigned char b = byte(i + k);
+        if (k == 1 ? (b < low || b > high) : (b < 0x80 || b > 0xBF)) {
+            return 0;
+        }
+        bad = k + 1;
     }
     return length;
 }
@@ -62,10 +64,11 @@ std::string ValidUtf8(const std::string& text) {
     result.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const std::size_t length = SequenceLength(text, i);
+        std::size_t bad = 1;
+        const std::size_t length = SequenceLength(text, i, bad);
         if (length == 0) {
             result += "\xEF\xBF\xBD";
-            ++i;
+            i += bad;
         } else {
             result.append(text, i, length);
             i += length;
