@@ -62,10 +62,17 @@ TMainForm::~TMainForm() {
 void TMainForm::Dispatch(TMessage& Message) {
     if (Closing == 0) {
         switch (Message.Msg) {
-            case WM_HID_REPORT: OnReportReceived(Message); return;
-            case WM_HID_CLOSED: OnDeviceClosed(Message); return;
-            case WM_HID_WRITE_STATUS: OnWriteStatus(Message); return;
-            default: break;
+            case WM_HID_REPORT:
+                OnReportReceived(Message);
+                return;
+            case WM_HID_CLOSED:
+                OnDeviceClosed(Message);
+                return;
+            case WM_HID_WRITE_STATUS:
+                OnWriteStatus(Message);
+                return;
+            default:
+                break;
         }
     }
     TForm::Dispatch(Message);

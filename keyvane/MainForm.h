@@ -16,7 +16,7 @@
 #include "vcl/StdCtrls.h"
 
 class TMainForm : public TForm {
-public:
+  public:
     explicit TMainForm(TComponent* Owner);
     ~TMainForm() override;
 
@@ -103,7 +103,7 @@ public:
     // Called by FormClose: the five trigger-list grids.
     void DeleteTriggerListGrids();
 
-private:
+  private:
     // The form's design: the window, the tabs and the controls on them.
     void CreateDesignedControls();
     void CreateSystemTab();

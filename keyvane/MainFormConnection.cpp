@@ -10,6 +10,10 @@ void TMainForm::Timer1Timer(TObject*) {
     }
 }
 
-void TMainForm::OnDeviceClosed(TMessage& Message) { TForm::Dispatch(Message); }
+void TMainForm::OnDeviceClosed(TMessage& Message) {
+    TForm::Dispatch(Message);
+}
 
-void TMainForm::OnWriteStatus(TMessage& Message) { TForm::Dispatch(Message); }
+void TMainForm::OnWriteStatus(TMessage& Message) {
+    TForm::Dispatch(Message);
+}

@@ -13,7 +13,9 @@
 
 namespace {
 
-std::string LanguageFolder() { return ProgramFolder() + "Language/"; }
+std::string LanguageFolder() {
+    return ProgramFolder() + "Language/";
+}
 
 // The names (without ".ini", any letter case) of the language files, in the
 // order of their names. Names that are not valid UTF-8 could not be shown
@@ -34,7 +36,8 @@ std::vector<std::string> LanguageFileNames() {
             continue;
         }
         const std::string file = it->path().filename().string();
-        if (file.size() < 4 || !SameText(file.substr(file.size() - 4), ".ini") || ValidUtf8(file) != file) {
+        if (file.size() < 4 || !SameText(file.substr(file.size() - 4), ".ini") ||
+            ValidUtf8(file) != file) {
             continue;
         }
         names.push_back(file.substr(0, file.size() - 4));
@@ -65,6 +68,7 @@ struct ControlText {
 
 constexpr int kSwitchLedGroupText = -1;
 
+// clang-format off
 const ControlText kControlTexts[] = {
     {0, "TabSheet1"}, {1, "TabSheet2"}, {2, "TabSheet9"}, {3, "TabSheet8"},
     {4, "TabSheet10"}, {5, "TabSheet11"}, {6, "TabSheet12"}, {7, "TabSheet13"},
@@ -126,6 +130,7 @@ const ControlText kControlTexts[] = {
     {670, "GroupBox19"}, {671, "Label30"}, {672, "Label31"}, {673, "Label32"}, {674, "Label33"},
     {675, "Label29"}, {676, "Button54"},
 };
+// clang-format on
 
 }  // namespace
 
@@ -160,7 +165,9 @@ std::string& TMainForm::LookupText(int Id, std::string& Out) {
     return Out;
 }
 
-std::string TMainForm::LookupText(int Id) { return Language.Lookup(static_cast<unsigned>(Id)); }
+std::string TMainForm::LookupText(int Id) {
+    return Language.Lookup(static_cast<unsigned>(Id));
+}
 
 void TMainForm::ApplyLanguageTexts() {
     // Single-colour switch LEDs have a brightness level instead of colour

@@ -2,4 +2,6 @@
 // is filled in with the report protocol.
 #include "MainForm.h"
 
-void TMainForm::OnReportReceived(TMessage& Message) { TForm::Dispatch(Message); }
+void TMainForm::OnReportReceived(TMessage& Message) {
+    TForm::Dispatch(Message);
+}

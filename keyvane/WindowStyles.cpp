@@ -4,7 +4,9 @@
 
 namespace {
 
-// Colours written as 0xRRGGBB, the way designers write them.
+// Colours written as 0xRRGGBB, the way designers write them, in the order:
+// window, its text, list base, its text, button, its text, highlight, its
+// text, tooltip, its text.
 struct Palette {
     std::uint32_t window, windowText, base, text, button, buttonText, highlight, highlightedText,
         toolTipBase, toolTipText;
@@ -37,6 +39,7 @@ const char* const kHighContrastSheet =
     "QProgressBar { border: 1px solid #ffffff; }"
     "QProgressBar::chunk { background: #ffd700; }";
 
+// clang-format off
 const Entry kStyles[] = {
     // Light.
     {"Porcelain", {0xF4F5F7, 0x1F2328, 0xFFFFFF, 0x1F2328, 0xE6E9EE, 0x1F2328, 0x2F6FDB, 0xFFFFFF, 0xFFFFE8, 0x1F2328}, ""},
@@ -80,6 +83,7 @@ const Entry kStyles[] = {
     {"Steel", {0x44515E, 0xF4F7FA, 0x3C4855, 0xF4F7FA, 0x5D6D7D, 0xFFFFFF, 0xA8CBEA, 0x0F1E2C, 0x5D6D7D, 0xFFFFFF}, ""},
     {"High Contrast", {0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0xFFD700, 0x000000, 0x000000, 0xFFFFFF}, kHighContrastSheet},
 };
+// clang-format on
 
 }  // namespace
 
@@ -90,9 +94,10 @@ const std::vector<TStyleDefinition>& WindowStyles() {
             const Palette& p = entry.colors;
             list.push_back(TStyleDefinition{
                 entry.name,
-                TStyleColors{FromHex(p.window), FromHex(p.windowText), FromHex(p.base), FromHex(p.text),
-                             FromHex(p.button), FromHex(p.buttonText), FromHex(p.highlight),
-                             FromHex(p.highlightedText), FromHex(p.toolTipBase), FromHex(p.toolTipText)},
+                TStyleColors{FromHex(p.window), FromHex(p.windowText), FromHex(p.base),
+                             FromHex(p.text), FromHex(p.button), FromHex(p.buttonText),
+                             FromHex(p.highlight), FromHex(p.highlightedText),
+                             FromHex(p.toolTipBase), FromHex(p.toolTipText)},
                 entry.styleSheet});
         }
         return list;

@@ -1,4 +1,6 @@
 // Keyvane: the keyboard configuration program.
 #include "KeyvaneMain.h"
 
-int main(int argc, char** argv) { return KeyvaneMain(argc, argv); }
+int main(int argc, char** argv) {
+    return KeyvaneMain(argc, argv);
+}

@@ -25,7 +25,8 @@ int DevicePpi(bool horizontal) {
     if (screen == nullptr) {
         return 96;
     }
-    const double logical = horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
+    const double logical =
+        horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY();
     const int ppi = static_cast<int>(std::lround(logical * screen->devicePixelRatio()));
     return ppi > 0 ? ppi : 96;
 }
@@ -48,9 +49,9 @@ int ScreenWidth() {
         return forced;
     }
     QScreen* screen = Primary();
-    return screen != nullptr
-               ? static_cast<int>(std::lround(screen->geometry().width() * screen->devicePixelRatio()))
-               : 1920;
+    return screen != nullptr ? static_cast<int>(std::lround(screen->geometry().width() *
+                                                            screen->devicePixelRatio()))
+                             : 1920;
 }
 
 int ScreenHeight() {
@@ -59,9 +60,9 @@ int ScreenHeight() {
         return forced;
     }
     QScreen* screen = Primary();
-    return screen != nullptr
-               ? static_cast<int>(std::lround(screen->geometry().height() * screen->devicePixelRatio()))
-               : 1080;
+    return screen != nullptr ? static_cast<int>(std::lround(screen->geometry().height() *
+                                                            screen->devicePixelRatio()))
+                             : 1080;
 }
 
 void SetScreenPixelsPerInch(int x, int y) {

@@ -64,8 +64,8 @@ int StyleIndex(const std::string& name) {
 }
 
 std::string FileName(const Shot& shot) {
-    std::string name = std::string(shot.style) + "_" + shot.language + "_" + std::to_string(shot.ppi) +
-                       (shot.systemTab ? "_system" : "_start") + ".png";
+    std::string name = std::string(shot.style) + "_" + shot.language + "_" +
+                       std::to_string(shot.ppi) + (shot.systemTab ? "_system" : "_start") + ".png";
     for (char& c : name) {
         if (c == ' ') {
             c = '-';
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
     if (fs::is_empty(languages, error) || error) {
         languages = KV_FIXTURE_LANGUAGES;
     }
-    const fs::path folder = fs::temp_directory_path() / ("keyvane_shots_" + std::to_string(getpid()));
+    const fs::path folder =
+        fs::temp_directory_path() / ("keyvane_shots_" + std::to_string(getpid()));
     fs::remove_all(folder, error);
     fs::create_directories(folder / "Language");
     for (const auto& file : fs::directory_iterator(languages)) {

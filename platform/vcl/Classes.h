@@ -11,7 +11,7 @@ class QObject;
 struct HostLink;
 
 class TObject {
-public:
+  public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
@@ -20,7 +20,8 @@ public:
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// Binds a member function as an event handler: Button1->OnClick = Bind(this, &TMainForm::Button1Click).
+// Binds a member function as an event handler: Button1->OnClick = Bind(this,
+// &TMainForm::Button1Click).
 template <class T, class... Args>
 std::function<void(Args...)> Bind(T* object, void (T::*handler)(Args...)) {
     return [object, handler](Args... args) { (object->*handler)(args...); };
@@ -40,7 +41,9 @@ struct TRect {
     int Height() const { return Bottom - Top; }
 };
 
-inline TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+    return TRect{left, top, right, bottom};
+}
 
 // Case-insensitive comparison for ASCII letters; other bytes compare as they are.
 bool SameText(const std::string& a, const std::string& b);
@@ -48,7 +51,7 @@ bool SameText(const std::string& a, const std::string& b);
 // An ordered list of strings. IndexOf ignores the case of ASCII letters, as
 // the framework's lists do by default.
 class TStrings {
-public:
+  public:
     virtual ~TStrings() = default;
 
     virtual int Count() const = 0;
@@ -66,7 +69,7 @@ public:
 };
 
 class TStringList : public TStrings {
-public:
+  public:
     TStringList() = default;
     TStringList(std::initializer_list<std::string> items) : items_(items) {}
 
@@ -79,7 +82,7 @@ public:
 
     const std::vector<std::string>& Items() const { return items_; }
 
-private:
+  private:
     std::vector<std::string> items_;
 };
 
@@ -91,7 +94,7 @@ private:
 // Components that get a Name are found by it through their owner
 // (FindComponent), the way the framework binds texts to controls by name.
 class TComponent : public TObject {
-public:
+  public:
     // A non-visual component owned by `owner` (null: owned by nobody).
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
@@ -110,14 +113,14 @@ public:
     // screenshot tools.
     QObject* Object() const { return object_; }
 
-protected:
+  protected:
     struct Attached {};
     // For components whose Qt object is made by the derived class: call
     // AttachObject from the derived constructor.
     TComponent(TComponent* owner, Attached);
     void AttachObject(QObject* object, HostLink* link);
 
-private:
+  private:
     friend struct HostLink;
     void ForgetOwnedNames();
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-QTabWidget* Tabs(const TPageControl* control) { return static_cast<QTabWidget*>(control->Widget()); }
+QTabWidget* Tabs(const TPageControl* control) {
+    return static_cast<QTabWidget*>(control->Widget());
+}
 
 struct InCode {
     explicit InCode(int& counter) : counter_(counter) { ++counter_; }
@@ -36,7 +38,9 @@ TPageControl::TPageControl(TWinControl* parent)
     });
 }
 
-int TPageControl::PageCount() const { return Tabs(this)->count(); }
+int TPageControl::PageCount() const {
+    return Tabs(this)->count();
+}
 
 TTabSheet* TPageControl::Pages(int index) const {
     QWidget* page = Tabs(this)->widget(index);
@@ -44,7 +48,9 @@ TTabSheet* TPageControl::Pages(int index) const {
     return link != nullptr ? static_cast<TTabSheet*>(link->component) : nullptr;
 }
 
-TTabSheet* TPageControl::ActivePage() const { return Pages(Tabs(this)->currentIndex()); }
+TTabSheet* TPageControl::ActivePage() const {
+    return Pages(Tabs(this)->currentIndex());
+}
 
 void TPageControl::SetActivePage(TTabSheet* page) {
     InCode guard(inCode_);
@@ -53,7 +59,9 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     }
 }
 
-int TPageControl::ActivePageIndex() const { return Tabs(this)->currentIndex(); }
+int TPageControl::ActivePageIndex() const {
+    return Tabs(this)->currentIndex();
+}
 
 void TPageControl::SetActivePageIndex(int index) {
     InCode guard(inCode_);
@@ -90,14 +98,18 @@ TTabSheet::TTabSheet(TPageControl* pageControl)
     pageControl->AddPage(this);
 }
 
-int TTabSheet::PageIndex() const { return Tabs(pageControl_)->indexOf(Widget()); }
+int TTabSheet::PageIndex() const {
+    return Tabs(pageControl_)->indexOf(Widget());
+}
 
 void TTabSheet::SetTabVisible(bool visible) {
     tabVisible_ = visible;
     pageControl_->SetPageVisible(this, visible);
 }
 
-void TTabSheet::ApplyCaption() { pageControl_->PageCaptionChanged(this); }
+void TTabSheet::ApplyCaption() {
+    pageControl_->PageCaptionChanged(this);
+}
 
 // ---------------------------------------------------------------- TProgressBar
 
@@ -136,7 +148,8 @@ void TProgressBar::Apply() {
 
 // ---------------------------------------------------------------- TTrackBar
 
-TTrackBar::TTrackBar(TWinControl* parent) : TWinControl(parent, MakeWidget<ControlWidget<QSlider>>()) {
+TTrackBar::TTrackBar(TWinControl* parent)
+    : TWinControl(parent, MakeWidget<ControlWidget<QSlider>>()) {
     auto* slider = static_cast<ControlWidget<QSlider>*>(Widget());
     slider->setOrientation(Qt::Horizontal);
     slider->setRange(0, 10);
@@ -151,15 +164,29 @@ TTrackBar::TTrackBar(TWinControl* parent) : TWinControl(parent, MakeWidget<Contr
     });
 }
 
-int TTrackBar::Min() const { return static_cast<QSlider*>(Widget())->minimum(); }
-int TTrackBar::Max() const { return static_cast<QSlider*>(Widget())->maximum(); }
-int TTrackBar::Position() const { return static_cast<QSlider*>(Widget())->value(); }
-void TTrackBar::SetMin(int min) { static_cast<QSlider*>(Widget())->setMinimum(min); }
-void TTrackBar::SetMax(int max) { static_cast<QSlider*>(Widget())->setMaximum(max); }
-void TTrackBar::SetPosition(int position) { static_cast<QSlider*>(Widget())->setValue(position); }
-void TTrackBar::SetFrequency(int frequency) { static_cast<QSlider*>(Widget())->setTickInterval(frequency); }
+int TTrackBar::Min() const {
+    return static_cast<QSlider*>(Widget())->minimum();
+}
+int TTrackBar::Max() const {
+    return static_cast<QSlider*>(Widget())->maximum();
+}
+int TTrackBar::Position() const {
+    return static_cast<QSlider*>(Widget())->value();
+}
+void TTrackBar::SetMin(int min) {
+    static_cast<QSlider*>(Widget())->setMinimum(min);
+}
+void TTrackBar::SetMax(int max) {
+    static_cast<QSlider*>(Widget())->setMaximum(max);
+}
+void TTrackBar::SetPosition(int position) {
+    static_cast<QSlider*>(Widget())->setValue(position);
+}
+void TTrackBar::SetFrequency(int frequency) {
+    static_cast<QSlider*>(Widget())->setTickInterval(frequency);
+}
 
 void TTrackBar::SetOrientation(TTrackBarOrientation orientation) {
     static_cast<QSlider*>(Widget())->setOrientation(orientation == trVertical ? Qt::Vertical
-                                                                               : Qt::Horizontal);
+                                                                              : Qt::Horizontal);
 }

@@ -46,9 +46,12 @@ TShiftState ShiftOf(const QMouseEvent* event) {
 
 TMouseButton ButtonOf(const QMouseEvent* event) {
     switch (event->button()) {
-        case Qt::RightButton: return mbRight;
-        case Qt::MiddleButton: return mbMiddle;
-        default: return mbLeft;
+        case Qt::RightButton:
+            return mbRight;
+        case Qt::MiddleButton:
+            return mbMiddle;
+        default:
+            return mbLeft;
     }
 }
 
@@ -69,7 +72,8 @@ void ControlEvents::MouseDown(QWidget*, HostLink* link, QMouseEvent* event) {
     control->pressedInside_ = event->button() == Qt::LeftButton;
     if (control->OnMouseDown) {
         const QPoint p = event->position().toPoint();
-        RunHandler([&] { control->OnMouseDown(control, ButtonOf(event), ShiftOf(event), p.x(), p.y()); });
+        RunHandler(
+            [&] { control->OnMouseDown(control, ButtonOf(event), ShiftOf(event), p.x(), p.y()); });
     }
 }
 
@@ -84,7 +88,8 @@ void ControlEvents::MouseUp(QWidget* widget, HostLink* link, QMouseEvent* event)
     control->pressedInside_ = false;
     QPointer<QWidget> alive(widget);
     if (control->OnMouseUp) {
-        RunHandler([&] { control->OnMouseUp(control, ButtonOf(event), ShiftOf(event), p.x(), p.y()); });
+        RunHandler(
+            [&] { control->OnMouseUp(control, ButtonOf(event), ShiftOf(event), p.x(), p.y()); });
     }
     if (click && alive && link->Live() && control->OnClick) {
         RunHandler([&] { control->OnClick(control); });
@@ -188,12 +193,24 @@ TForm* TControl::ParentForm() const {
     return nullptr;
 }
 
-int TControl::Left() const { return widget_->x(); }
-int TControl::Top() const { return widget_->y(); }
-int TControl::Width() const { return widget_->width(); }
-int TControl::Height() const { return widget_->height(); }
-int TControl::ClientWidth() const { return widget_->contentsRect().width(); }
-int TControl::ClientHeight() const { return widget_->contentsRect().height(); }
+int TControl::Left() const {
+    return widget_->x();
+}
+int TControl::Top() const {
+    return widget_->y();
+}
+int TControl::Width() const {
+    return widget_->width();
+}
+int TControl::Height() const {
+    return widget_->height();
+}
+int TControl::ClientWidth() const {
+    return widget_->contentsRect().width();
+}
+int TControl::ClientHeight() const {
+    return widget_->contentsRect().height();
+}
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
@@ -213,7 +230,9 @@ void TControl::SetAlign(TAlign align) {
     }
 }
 
-bool TControl::Visible() const { return visible_; }
+bool TControl::Visible() const {
+    return visible_;
+}
 
 void TControl::SetVisible(bool visible) {
     visible_ = visible;
@@ -296,12 +315,24 @@ void TControl::SetColor(TColor color) {
     widget_->setPalette(palette);
 }
 
-void TControl::BringToFront() { widget_->raise(); }
-void TControl::SendToBack() { widget_->lower(); }
-void TControl::Invalidate() { widget_->update(); }
-void TControl::Repaint() { widget_->repaint(); }
-bool TControl::Focused() const { return widget_->hasFocus(); }
-void TControl::SetFocus() { widget_->setFocus(Qt::OtherFocusReason); }
+void TControl::BringToFront() {
+    widget_->raise();
+}
+void TControl::SendToBack() {
+    widget_->lower();
+}
+void TControl::Invalidate() {
+    widget_->update();
+}
+void TControl::Repaint() {
+    widget_->repaint();
+}
+bool TControl::Focused() const {
+    return widget_->hasFocus();
+}
+void TControl::SetFocus() {
+    widget_->setFocus(Qt::OtherFocusReason);
+}
 
 TPoint TControl::ClientToScreen(TPoint point) const {
     const QPoint p = widget_->mapToGlobal(QPoint(point.X, point.Y));
@@ -368,7 +399,8 @@ void TWinControl::AlignControls() {
                 case alClient:
                     child->SetBounds(left, top, right - left, bottom - top);
                     break;
-                case alNone: break;
+                case alNone:
+                    break;
             }
         }
     }

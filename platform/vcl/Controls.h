@@ -47,7 +47,7 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 int ScaleDesignValue(int value, int pixelsPerInch);
 
 class TControl : public TComponent {
-public:
+  public:
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
@@ -117,7 +117,7 @@ public:
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
 
-protected:
+  protected:
     // The derived constructor makes the widget (a ControlWidget, see
     // MakeWidget) and passes it here. A control on a parent is owned by the
     // parent's form.
@@ -136,7 +136,7 @@ protected:
 
     bool visible_ = true;
 
-private:
+  private:
     friend struct ControlEvents;
     friend class TWinControl;
     void ApplyFont();
@@ -155,7 +155,7 @@ private:
 
 // A control that holds other controls; their positions are relative to it.
 class TWinControl : public TControl {
-public:
+  public:
     ~TWinControl() override;
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -163,11 +163,11 @@ public:
     // Lays out the aligned controls: top, bottom, left, right, then client.
     void AlignControls();
 
-protected:
+  protected:
     TWinControl(TWinControl* parent, WidgetParts parts);
     TWinControl(TComponent* owner, TWinControl* parent, WidgetParts parts);
 
-private:
+  private:
     friend class TControl;
     std::vector<TControl*> controls_;
 };

@@ -23,12 +23,14 @@ bool TOpenDialog::Execute() {
     std::size_t pos = 0;
     while (pos < Filter.size()) {
         std::size_t bar = Filter.find('|', pos);
-        const std::string description = Filter.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
+        const std::string description =
+            Filter.substr(pos, bar == std::string::npos ? std::string::npos : bar - pos);
         if (bar == std::string::npos) {
             break;
         }
         std::size_t next = Filter.find('|', bar + 1);
-        const std::string pattern = Filter.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+        const std::string pattern =
+            Filter.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
         request.Filters.push_back(FileFilter{description, pattern});
         if (next == std::string::npos) {
             break;

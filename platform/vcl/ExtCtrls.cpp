@@ -11,7 +11,7 @@
 namespace {
 
 class PanelWidget : public ControlWidget<QFrame> {
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QFrame::paintEvent(event);
         auto* panel = LiveControl<TPanel>(this);
@@ -35,20 +35,28 @@ void TPanel::SetBevelOuter(TBevelCut bevel) {
     bevelOuter_ = bevel;
     auto* frame = static_cast<QFrame*>(Widget());
     switch (bevel) {
-        case bvNone: frame->setFrameStyle(QFrame::NoFrame); break;
-        case bvLowered: frame->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
-        case bvRaised: frame->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+        case bvNone:
+            frame->setFrameStyle(QFrame::NoFrame);
+            break;
+        case bvLowered:
+            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            break;
+        case bvRaised:
+            frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            break;
     }
 }
 
-void TPanel::ApplyCaption() { Widget()->update(); }
+void TPanel::ApplyCaption() {
+    Widget()->update();
+}
 
 // ---------------------------------------------------------------- TImage
 
 TPicture::TPicture() = default;
 
 class ImageWidget : public ControlWidget<QWidget> {
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         auto* image = LiveControl<TImage>(this);
         if (image == nullptr || image->picture_->Bitmap().Empty()) {
@@ -59,8 +67,9 @@ protected:
         if (image->stretch_) {
             painter.drawImage(rect(), picture);
         } else if (image->center_) {
-            painter.drawImage(QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2),
-                              picture);
+            painter.drawImage(
+                QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2),
+                picture);
         } else {
             painter.drawImage(QPoint(0, 0), picture);
         }
@@ -73,7 +82,9 @@ TImage::TImage(TWinControl* parent)
     picture_->Bitmap().OnChange = [widget] { widget->update(); };
 }
 
-TImage::~TImage() { picture_->Bitmap().OnChange = nullptr; }
+TImage::~TImage() {
+    picture_->Bitmap().OnChange = nullptr;
+}
 
 TCanvas* TImage::Canvas() {
     TBitmap& bitmap = picture_->Bitmap();

@@ -12,22 +12,22 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A plain area that holds controls, with a bevel and a centred caption.
 class TPanel : public TWinControl {
-public:
+  public:
     explicit TPanel(TWinControl* parent);
 
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut bevel);
 
-protected:
+  protected:
     void ApplyCaption() override;
 
-private:
+  private:
     TBevelCut bevelOuter_ = bvRaised;
 };
 
 // The picture an image shows.
 class TPicture : public TObject {
-public:
+  public:
     TPicture();
     TBitmap& Bitmap() { return bitmap_; }
     const TBitmap& Bitmap() const { return bitmap_; }
@@ -35,14 +35,14 @@ public:
     int Width() const { return bitmap_.Width(); }
     int Height() const { return bitmap_.Height(); }
 
-private:
+  private:
     TBitmap bitmap_;
 };
 
 // Shows a bitmap. Drawing on its canvas repaints it; the canvas's bitmap is
 // made the size of the image the first time it is asked for.
 class TImage : public TControl {
-public:
+  public:
     explicit TImage(TWinControl* parent);
     ~TImage() override;
 
@@ -53,7 +53,7 @@ public:
     bool Center() const { return center_; }
     void SetCenter(bool center);
 
-private:
+  private:
     friend class ImageWidget;
     std::unique_ptr<TPicture> picture_;
     bool stretch_ = false;
@@ -63,7 +63,7 @@ private:
 // Runs OnTimer every Interval milliseconds while enabled, on the GUI thread,
 // also while a modal box or dialog is open.
 class TTimer : public TComponent {
-public:
+  public:
     explicit TTimer(TComponent* owner);
 
     bool Enabled() const { return enabled_; }
@@ -73,7 +73,7 @@ public:
 
     TNotifyEvent OnTimer;
 
-private:
+  private:
     void Update();
     QTimer* timer_;
     bool enabled_ = true;

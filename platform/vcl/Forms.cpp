@@ -31,10 +31,10 @@ void ShowHandlerException(const std::exception* error) {
 // ---------------------------------------------------------------- TForm
 
 class FormWidget : public ControlWidget<QWidget> {
-public:
+  public:
     explicit FormWidget(QWidget* parent) { setParent(parent, Qt::Window); }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override {
         auto* form = LiveControl<TForm>(this);
         if (form == nullptr) {
@@ -71,13 +71,16 @@ TForm::TForm(TComponent* owner)
     : TWinControl(owner, nullptr, MakeWidget<FormWidget>(OwnerWidget(owner))),
       pixelsPerInch_(ScreenPixelsPerInchX()) {
     visible_ = false;
+    // The framework's form font: Tahoma, 8 points at the screen's scale.
     TFont& font = Font();
     font.SetName("Tahoma");
-    font.SetHeight(-ScaleDesignValue(11, pixelsPerInch_));
+    font.SetSize(8);
     ApplyWindowFlags();
 }
 
-TForm::~TForm() { Application->RemoveForm(this); }
+TForm::~TForm() {
+    Application->RemoveForm(this);
+}
 
 int TForm::FrameWidth() const {
     return borderStyle_ == bsNone ? 0 : ScaleDesignValue(2 * 3, pixelsPerInch_);
@@ -87,19 +90,33 @@ int TForm::FrameHeight() const {
     return borderStyle_ == bsNone ? 0 : ScaleDesignValue(2 * 3 + 22, pixelsPerInch_);
 }
 
-int TForm::Left() const { return Widget()->x(); }
-int TForm::Top() const { return Widget()->y(); }
-int TForm::Width() const { return ClientWidth() + FrameWidth(); }
-int TForm::Height() const { return ClientHeight() + FrameHeight(); }
-int TForm::ClientWidth() const { return Widget()->width(); }
-int TForm::ClientHeight() const { return Widget()->height(); }
+int TForm::Left() const {
+    return Widget()->x();
+}
+int TForm::Top() const {
+    return Widget()->y();
+}
+int TForm::Width() const {
+    return ClientWidth() + FrameWidth();
+}
+int TForm::Height() const {
+    return ClientHeight() + FrameHeight();
+}
+int TForm::ClientWidth() const {
+    return Widget()->width();
+}
+int TForm::ClientHeight() const {
+    return Widget()->height();
+}
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     Widget()->move(left, top);
     ApplySize(width - FrameWidth(), height - FrameHeight());
 }
 
-void TForm::SetClientSize(int width, int height) { ApplySize(width, height); }
+void TForm::SetClientSize(int width, int height) {
+    ApplySize(width, height);
+}
 
 void TForm::SetDesignClientSize(int width, int height) {
     ApplySize(ScaleDesignValue(width, pixelsPerInch_), ScaleDesignValue(height, pixelsPerInch_));
@@ -153,7 +170,9 @@ void TForm::ApplyWindowFlags() {
     }
 }
 
-void TForm::ApplyCaption() { Widget()->setWindowTitle(ToQString(Caption())); }
+void TForm::ApplyCaption() {
+    Widget()->setWindowTitle(ToQString(Caption()));
+}
 
 void TForm::SetVisible(bool visible) {
     visible_ = visible;
@@ -195,7 +214,9 @@ void TForm::Close() {
     }
 }
 
-TModalResult TForm::ShowModal() { return Modal().ShowModal(*this); }
+TModalResult TForm::ShowModal() {
+    return Modal().ShowModal(*this);
+}
 
 void TForm::SetModalResult(TModalResult result) {
     modalResult_ = result;
@@ -297,7 +318,9 @@ void TApplication::Terminate() {
     }
 }
 
-void TApplication::ProcessMessages() { ::ProcessMessages(); }
+void TApplication::ProcessMessages() {
+    ::ProcessMessages();
+}
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
     return Modal().MessageBox(MessageBoxRequest{text, caption, flags});

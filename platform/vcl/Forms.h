@@ -37,7 +37,7 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 // A top-level window. Messages posted to its Handle() reach Dispatch on the
 // GUI thread, also while a modal box or dialog is open.
 class TForm : public TWinControl, public MessageWindow {
-public:
+  public:
     // A form owned by another form stays above it and is destroyed with it.
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -86,10 +86,10 @@ public:
     TCloseEvent OnClose;
     TNotifyEvent OnShow;
 
-protected:
+  protected:
     void ApplyCaption() override;
 
-private:
+  private:
     friend class FormWidget;
     bool CloseRequested();
     int FrameWidth() const;
@@ -108,7 +108,7 @@ private:
 };
 
 class TApplication {
-public:
+  public:
     // The application object of tests, which make their own Qt application.
     TApplication();
     // The program's application object: makes the Qt application and stands
@@ -145,7 +145,7 @@ public:
     // application's title.
     void ShowException(const std::string& message);
 
-private:
+  private:
     friend class TForm;
     void AddForm(TForm* form);
     void RemoveForm(TForm* form);

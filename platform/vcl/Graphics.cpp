@@ -26,9 +26,13 @@ QColor ToQColor(TColor color) {
     return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-TColor FromQRgb(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+TColor FromQRgb(QRgb rgb) {
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
-QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -39,13 +43,27 @@ TColor ColorToRGB(TColor color) {
     const QPalette palette = QGuiApplication::palette();
     QColor c;
     switch (static_cast<std::uint32_t>(color)) {
-        case 0xFF000005u: c = palette.color(QPalette::Base); break;
-        case 0xFF000008u: c = palette.color(QPalette::Text); break;
-        case 0xFF00000Du: c = palette.color(QPalette::Highlight); break;
-        case 0xFF00000Eu: c = palette.color(QPalette::HighlightedText); break;
-        case 0xFF000011u: c = palette.color(QPalette::Disabled, QPalette::Text); break;
-        case 0xFF000012u: c = palette.color(QPalette::ButtonText); break;
-        default: c = palette.color(QPalette::Window); break;
+        case 0xFF000005u:
+            c = palette.color(QPalette::Base);
+            break;
+        case 0xFF000008u:
+            c = palette.color(QPalette::Text);
+            break;
+        case 0xFF00000Du:
+            c = palette.color(QPalette::Highlight);
+            break;
+        case 0xFF00000Eu:
+            c = palette.color(QPalette::HighlightedText);
+            break;
+        case 0xFF000011u:
+            c = palette.color(QPalette::Disabled, QPalette::Text);
+            break;
+        case 0xFF000012u:
+            c = palette.color(QPalette::ButtonText);
+            break;
+        default:
+            c = palette.color(QPalette::Window);
+            break;
     }
     return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                static_cast<std::uint8_t>(c.blue()));
@@ -55,9 +73,13 @@ TColor ColorToRGB(TColor color) {
 
 TFont::TFont() : height_(-MulDiv(8, ScreenPixelsPerInchY(), 72)) {}
 
-int TFont::Size() const { return -MulDiv(height_, 72, ScreenPixelsPerInchY()); }
+int TFont::Size() const {
+    return -MulDiv(height_, 72, ScreenPixelsPerInchY());
+}
 
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, ScreenPixelsPerInchY(), 72)); }
+void TFont::SetSize(int points) {
+    SetHeight(-MulDiv(points, ScreenPixelsPerInchY(), 72));
+}
 
 void TFont::SetName(const std::string& name) {
     name_ = name;
@@ -113,9 +135,13 @@ TCanvas::TCanvas(TBitmap* target) : target_(target) {}
 
 TCanvas::~TCanvas() = default;
 
-void TCanvas::Changed() { target_->Changed(); }
+void TCanvas::Changed() {
+    target_->Changed();
+}
 
-void TCanvas::MoveTo(int x, int y) { penPos_ = TPoint{x, y}; }
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = TPoint{x, y};
+}
 
 // Bresenham from (x0, y0) towards (x1, y1), leaving out the end point.
 void TCanvas::PlotLine(int x0, int y0, int x1, int y1) {
@@ -157,11 +183,20 @@ void TCanvas::LineTo(int x, int y) {
         QPen pen(ToQColor(pen_.Color), std::max(1, pen_.Width));
         pen.setCapStyle(Qt::FlatCap);
         switch (pen_.Style) {
-            case psDash: pen.setStyle(Qt::DashLine); break;
-            case psDot: pen.setStyle(Qt::DotLine); break;
-            case psDashDot: pen.setStyle(Qt::DashDotLine); break;
-            case psDashDotDot: pen.setStyle(Qt::DashDotDotLine); break;
-            default: break;
+            case psDash:
+                pen.setStyle(Qt::DashLine);
+                break;
+            case psDot:
+                pen.setStyle(Qt::DotLine);
+                break;
+            case psDashDot:
+                pen.setStyle(Qt::DashDotLine);
+                break;
+            case psDashDotDot:
+                pen.setStyle(Qt::DashDotDotLine);
+                break;
+            default:
+                break;
         }
         painter.setPen(pen);
         painter.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
@@ -233,7 +268,8 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     const QString s = ToQString(text);
     QPainter painter(&target_->Image());
     if (brush_.Style == bsSolid) {
-        painter.fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(), ToQColor(brush_.Color));
+        painter.fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(),
+                         ToQColor(brush_.Color));
     }
     painter.setFont(font);
     painter.setPen(ToQColor(font_.Color()));
@@ -247,7 +283,9 @@ int TCanvas::TextWidth(const std::string& text) {
     return QFontMetrics(font_.ToQFont()).horizontalAdvance(ToQString(text));
 }
 
-int TCanvas::TextHeight(const std::string&) { return QFontMetrics(font_.ToQFont()).height(); }
+int TCanvas::TextHeight(const std::string&) {
+    return QFontMetrics(font_.ToQFont()).height();
+}
 
 TColor TCanvas::Pixel(int x, int y) const {
     const QImage& image = target_->Image();
@@ -290,13 +328,19 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
 
-TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+TBitmap::TBitmap(int width, int height) : TBitmap() {
+    SetSize(width, height);
+}
 
 TBitmap::~TBitmap() = default;
 
-int TBitmap::Width() const { return image_->width(); }
+int TBitmap::Width() const {
+    return image_->width();
+}
 
-int TBitmap::Height() const { return image_->height(); }
+int TBitmap::Height() const {
+    return image_->height();
+}
 
 void TBitmap::SetSize(int width, int height) {
     width = std::max(0, width);
@@ -334,7 +378,9 @@ bool TBitmap::LoadFromFile(const std::string& fileName) {
     return true;
 }
 
-bool TBitmap::SaveToFile(const std::string& fileName) const { return image_->save(ToQString(fileName)); }
+bool TBitmap::SaveToFile(const std::string& fileName) const {
+    return image_->save(ToQString(fileName));
+}
 
 void TBitmap::Assign(const TBitmap& source) {
     *image_ = source.Image().copy();

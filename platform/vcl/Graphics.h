@@ -49,9 +49,15 @@ constexpr TColor clBtnText = static_cast<TColor>(0xFF000012u);
 constexpr TColor RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return static_cast<TColor>(red | (green << 8) | (blue << 16));
 }
-constexpr std::uint8_t GetRValue(TColor color) { return static_cast<std::uint8_t>(color & 0xFF); }
-constexpr std::uint8_t GetGValue(TColor color) { return static_cast<std::uint8_t>((color >> 8) & 0xFF); }
-constexpr std::uint8_t GetBValue(TColor color) { return static_cast<std::uint8_t>((color >> 16) & 0xFF); }
+constexpr std::uint8_t GetRValue(TColor color) {
+    return static_cast<std::uint8_t>(color & 0xFF);
+}
+constexpr std::uint8_t GetGValue(TColor color) {
+    return static_cast<std::uint8_t>((color >> 8) & 0xFF);
+}
+constexpr std::uint8_t GetBValue(TColor color) {
+    return static_cast<std::uint8_t>((color >> 16) & 0xFF);
+}
 
 // The plain 0x00BBGGRR value of a colour; style colours are looked up in the
 // style now in use.
@@ -64,7 +70,7 @@ using TFontStyles = unsigned;
 // height in pixels), a colour and a style. Sizes in points follow the
 // screen's pixels per inch.
 class TFont {
-public:
+  public:
     TFont();
 
     const std::string& Name() const { return name_; }
@@ -85,7 +91,7 @@ public:
 
     QFont ToQFont() const;
 
-private:
+  private:
     void Changed();
 
     std::string name_ = "Tahoma";
@@ -113,7 +119,7 @@ class TBitmap;
 // Draws on a bitmap. Every drawing call reports the change to the bitmap's
 // owner (an image repaints itself).
 class TCanvas : public TObject {
-public:
+  public:
     explicit TCanvas(TBitmap* target);
     ~TCanvas() override;
 
@@ -142,7 +148,7 @@ public:
     // Copies a bitmap scaled into `dest`.
     void StretchDraw(const TRect& dest, const TBitmap& source);
 
-private:
+  private:
     void Changed();
     void PlotLine(int x0, int y0, int x1, int y1);
 
@@ -156,7 +162,7 @@ private:
 // A picture of its own in memory (24-bit colour). A new or enlarged bitmap
 // is white.
 class TBitmap : public TObject {
-public:
+  public:
     TBitmap();
     TBitmap(int width, int height);
     ~TBitmap() override;
@@ -182,7 +188,7 @@ public:
     const QImage& Image() const { return *image_; }
     void Changed();
 
-private:
+  private:
     std::unique_ptr<QImage> image_;
     std::unique_ptr<TCanvas> canvas_;
 };

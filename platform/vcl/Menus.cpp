@@ -20,7 +20,9 @@ void TMenuItem::SetEnabled(bool enabled) {
     }
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) { menu_ = new QMenu(); }
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {
+    menu_ = new QMenu();
+}
 
 TPopupMenu::~TPopupMenu() {
     delete menu_;
@@ -42,4 +44,6 @@ TMenuItem* TPopupMenu::Add(const std::string& caption) {
     return item;
 }
 
-void TPopupMenu::Popup(int x, int y) { menu_->exec(QPoint(x, y)); }
+void TPopupMenu::Popup(int x, int y) {
+    menu_->exec(QPoint(x, y));
+}

@@ -10,7 +10,7 @@
 class QMenu;
 
 class TMenuItem : public TObject {
-public:
+  public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     bool Enabled() const { return enabled_; }
@@ -20,7 +20,7 @@ public:
 
     TNotifyEvent OnClick;
 
-private:
+  private:
     friend class TPopupMenu;
     class QAction* action_ = nullptr;
     std::string caption_;
@@ -29,7 +29,7 @@ private:
 };
 
 class TPopupMenu : public TComponent {
-public:
+  public:
     explicit TPopupMenu(TComponent* owner);
     ~TPopupMenu() override;
 
@@ -40,7 +40,7 @@ public:
     // when it is closed (after the chosen item's OnClick).
     void Popup(int x, int y);
 
-private:
+  private:
     QMenu* menu_;
     std::vector<TMenuItem*> items_;
 };

@@ -39,32 +39,52 @@ QString AnyCase(const std::string& pattern) {
 // Qt's dialogs, each in its own message loop, in which posted messages,
 // timers and input go on.
 class QtModal : public ModalService {
-public:
+  public:
     int MessageBox(const MessageBoxRequest& request) override {
         QMessageBox box(DialogParent());
         box.setWindowTitle(ToQString(request.Caption));
         box.setText(ToQString(request.Text));
         box.setTextFormat(Qt::PlainText);
         switch (request.Flags & MB_ICON_MASK) {
-            case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-            case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-            case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-            case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-            default: box.setIcon(QMessageBox::NoIcon); break;
+            case MB_ICONERROR:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case MB_ICONQUESTION:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case MB_ICONWARNING:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case MB_ICONINFORMATION:
+                box.setIcon(QMessageBox::Information);
+                break;
+            default:
+                box.setIcon(QMessageBox::NoIcon);
+                break;
         }
         switch (request.Flags & MB_BUTTON_MASK) {
-            case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-            case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+            case MB_OKCANCEL:
+                box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+                break;
+            case MB_YESNO:
+                box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+                break;
             case MB_YESNOCANCEL:
                 box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
                 break;
-            default: box.setStandardButtons(QMessageBox::Ok); break;
+            default:
+                box.setStandardButtons(QMessageBox::Ok);
+                break;
         }
         switch (box.exec()) {
-            case QMessageBox::Yes: return IDYES;
-            case QMessageBox::No: return IDNO;
-            case QMessageBox::Cancel: return IDCANCEL;
-            case QMessageBox::Ok: return IDOK;
+            case QMessageBox::Yes:
+                return IDYES;
+            case QMessageBox::No:
+                return IDNO;
+            case QMessageBox::Cancel:
+                return IDCANCEL;
+            case QMessageBox::Ok:
+                return IDOK;
             default:
                 // Closed with the window's close button or Escape.
                 return (request.Flags & MB_BUTTON_MASK) == MB_YESNO ? IDNO
@@ -85,8 +105,8 @@ public:
         dialog.setOption(QFileDialog::HideNameFilterDetails);
         QStringList filters;
         for (const FileFilter& filter : request.Filters) {
-            filters << ToQString(filter.Description) + QStringLiteral(" (") + AnyCase(filter.Pattern) +
-                           QLatin1Char(')');
+            filters << ToQString(filter.Description) + QStringLiteral(" (") +
+                           AnyCase(filter.Pattern) + QLatin1Char(')');
         }
         if (!filters.isEmpty()) {
             dialog.setNameFilters(filters);
@@ -110,13 +130,14 @@ public:
 
     bool ColorDialog(TColor& color) override {
         const TColor rgb = ColorToRGB(color);
-        const QColor chosen =
-            QColorDialog::getColor(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), DialogParent());
+        const QColor chosen = QColorDialog::getColor(
+            QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), DialogParent());
         if (!chosen.isValid()) {
             return false;
         }
-        color = RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
-                    static_cast<std::uint8_t>(chosen.blue()));
+        color =
+            RGB(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+                static_cast<std::uint8_t>(chosen.blue()));
         return true;
     }
 
@@ -132,7 +153,9 @@ ModalService* installed = nullptr;
 
 }  // namespace
 
-ModalService& Modal() { return installed != nullptr ? *installed : Production(); }
+ModalService& Modal() {
+    return installed != nullptr ? *installed : Production();
+}
 
 ModalService* SetModalService(ModalService* service) {
     ModalService* previous = installed;

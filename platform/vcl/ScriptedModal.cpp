@@ -11,14 +11,28 @@
 
 ScriptedModal::ScriptedModal() : previous_(SetModalService(this)) {}
 
-ScriptedModal::~ScriptedModal() { SetModalService(previous_); }
+ScriptedModal::~ScriptedModal() {
+    SetModalService(previous_);
+}
 
-void ScriptedModal::AnswerBox(int button) { boxes_.push_back(button); }
-void ScriptedModal::AnswerFile(const std::string& path) { files_.push_back(path); }
-void ScriptedModal::AnswerColor(TColor color) { colors_.emplace_back(true, color); }
-void ScriptedModal::CancelColor() { colors_.emplace_back(false, 0); }
-void ScriptedModal::AnswerForm(std::function<void(TForm&)> action) { forms_.push_back(std::move(action)); }
-void ScriptedModal::WhileShown(std::function<void()> action) { whileShown_.push_back(std::move(action)); }
+void ScriptedModal::AnswerBox(int button) {
+    boxes_.push_back(button);
+}
+void ScriptedModal::AnswerFile(const std::string& path) {
+    files_.push_back(path);
+}
+void ScriptedModal::AnswerColor(TColor color) {
+    colors_.emplace_back(true, color);
+}
+void ScriptedModal::CancelColor() {
+    colors_.emplace_back(false, 0);
+}
+void ScriptedModal::AnswerForm(std::function<void(TForm&)> action) {
+    forms_.push_back(std::move(action));
+}
+void ScriptedModal::WhileShown(std::function<void()> action) {
+    whileShown_.push_back(std::move(action));
+}
 
 std::vector<std::string> ScriptedModal::BoxTexts() const {
     std::vector<std::string> texts;
@@ -51,9 +65,12 @@ int ScriptedModal::MessageBox(const MessageBoxRequest& request) {
         return answer;
     }
     switch (request.Flags & MB_BUTTON_MASK) {
-        case MB_OK: return IDOK;
-        case MB_YESNO: return IDNO;
-        default: return IDCANCEL;
+        case MB_OK:
+            return IDOK;
+        case MB_YESNO:
+            return IDNO;
+        default:
+            return IDCANCEL;
     }
 }
 

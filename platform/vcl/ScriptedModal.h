@@ -16,7 +16,7 @@
 #include "vcl/ModalService.h"
 
 class ScriptedModal : public ModalService {
-public:
+  public:
     struct Shown {
         enum Kind { Box, File, Color, Form };
         Kind What = Box;
@@ -34,8 +34,8 @@ public:
     ScriptedModal& operator=(const ScriptedModal&) = delete;
 
     // Answers, each used once, in order.
-    void AnswerBox(int button);                    // IDOK, IDYES, IDNO, IDCANCEL
-    void AnswerFile(const std::string& path);      // an empty path cancels
+    void AnswerBox(int button);                // IDOK, IDYES, IDNO, IDCANCEL
+    void AnswerFile(const std::string& path);  // an empty path cancels
     void AnswerColor(TColor color);
     void CancelColor();
     // Acts inside the shown form (clicks, typing) while it is visible; the
@@ -54,7 +54,7 @@ public:
     bool ColorDialog(TColor& color) override;
     int ShowModal(TForm& form) override;
 
-private:
+  private:
     void Showing();
 
     ModalService* previous_;

@@ -11,7 +11,8 @@
 
 // ---------------------------------------------------------------- TButton
 
-TButton::TButton(TWinControl* parent) : TWinControl(parent, MakeWidget<ControlWidget<QPushButton>>()) {
+TButton::TButton(TWinControl* parent)
+    : TWinControl(parent, MakeWidget<ControlWidget<QPushButton>>()) {
     auto* button = static_cast<ControlWidget<QPushButton>*>(Widget());
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, button, [button] {
@@ -21,7 +22,9 @@ TButton::TButton(TWinControl* parent) : TWinControl(parent, MakeWidget<ControlWi
     });
 }
 
-void TButton::ApplyCaption() { static_cast<QPushButton*>(Widget())->setText(ToQString(Caption())); }
+void TButton::ApplyCaption() {
+    static_cast<QPushButton*>(Widget())->setText(ToQString(Caption()));
+}
 
 // ---------------------------------------------------------------- TLabel
 
@@ -46,7 +49,9 @@ void TLabel::SetAutoSize(bool autoSize) {
     }
 }
 
-void TLabel::SetWordWrap(bool wrap) { static_cast<QLabel*>(Widget())->setWordWrap(wrap); }
+void TLabel::SetWordWrap(bool wrap) {
+    static_cast<QLabel*>(Widget())->setWordWrap(wrap);
+}
 
 void TLabel::SetAlignment(TAlignment alignment) {
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -60,13 +65,17 @@ void TLabel::SetAlignment(TAlignment alignment) {
 
 // ---------------------------------------------------------------- TGroupBox
 
-TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, MakeWidget<ControlWidget<QGroupBox>>()) {}
+TGroupBox::TGroupBox(TWinControl* parent)
+    : TWinControl(parent, MakeWidget<ControlWidget<QGroupBox>>()) {}
 
-void TGroupBox::ApplyCaption() { static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Caption())); }
+void TGroupBox::ApplyCaption() {
+    static_cast<QGroupBox*>(Widget())->setTitle(ToQString(Caption()));
+}
 
 // ---------------------------------------------------------------- TCheckBox
 
-TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, MakeWidget<ControlWidget<QCheckBox>>()) {
+TCheckBox::TCheckBox(TWinControl* parent)
+    : TWinControl(parent, MakeWidget<ControlWidget<QCheckBox>>()) {
     auto* box = static_cast<ControlWidget<QCheckBox>*>(Widget());
     QObject::connect(box, &QCheckBox::toggled, box, [box](bool) {
         if (auto* self = LiveControl<TCheckBox>(box)) {
@@ -75,11 +84,17 @@ TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, MakeWidget<Contr
     });
 }
 
-bool TCheckBox::Checked() const { return static_cast<QCheckBox*>(Widget())->isChecked(); }
+bool TCheckBox::Checked() const {
+    return static_cast<QCheckBox*>(Widget())->isChecked();
+}
 
-void TCheckBox::SetChecked(bool checked) { static_cast<QCheckBox*>(Widget())->setChecked(checked); }
+void TCheckBox::SetChecked(bool checked) {
+    static_cast<QCheckBox*>(Widget())->setChecked(checked);
+}
 
-void TCheckBox::ApplyCaption() { static_cast<QCheckBox*>(Widget())->setText(ToQString(Caption())); }
+void TCheckBox::ApplyCaption() {
+    static_cast<QCheckBox*>(Widget())->setText(ToQString(Caption()));
+}
 
 // ---------------------------------------------------------------- TRadioButton
 
@@ -96,7 +111,9 @@ TRadioButton::TRadioButton(TWinControl* parent)
     });
 }
 
-bool TRadioButton::Checked() const { return static_cast<QRadioButton*>(Widget())->isChecked(); }
+bool TRadioButton::Checked() const {
+    return static_cast<QRadioButton*>(Widget())->isChecked();
+}
 
 void TRadioButton::SetChecked(bool checked) {
     auto* button = static_cast<QRadioButton*>(Widget());
@@ -111,12 +128,14 @@ void TRadioButton::SetChecked(bool checked) {
     button->setAutoExclusive(exclusive);
 }
 
-void TRadioButton::ApplyCaption() { static_cast<QRadioButton*>(Widget())->setText(ToQString(Caption())); }
+void TRadioButton::ApplyCaption() {
+    static_cast<QRadioButton*>(Widget())->setText(ToQString(Caption()));
+}
 
 // ---------------------------------------------------------------- TComboBox
 
 class TComboBox::ItemList : public TStrings {
-public:
+  public:
     explicit ItemList(QComboBox* box) : box_(box) {}
 
     int Count() const override { return box_->count(); }
@@ -142,7 +161,7 @@ public:
     }
     void Clear() override { box_->clear(); }
 
-private:
+  private:
     static void Check(int index, int last) {
         if (index < 0 || index > last) {
             throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
@@ -151,7 +170,8 @@ private:
     QComboBox* box_;
 };
 
-TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, MakeWidget<ControlWidget<QComboBox>>()) {
+TComboBox::TComboBox(TWinControl* parent)
+    : TWinControl(parent, MakeWidget<ControlWidget<QComboBox>>()) {
     auto* box = static_cast<ControlWidget<QComboBox>*>(Widget());
     box->setEditable(false);
     box->setMaxVisibleItems(8);
@@ -174,15 +194,23 @@ TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, MakeWidget<Contr
 
 TComboBox::~TComboBox() = default;
 
-TStrings& TComboBox::Items() { return *items_; }
+TStrings& TComboBox::Items() {
+    return *items_;
+}
 
-int TComboBox::ItemIndex() const { return static_cast<QComboBox*>(Widget())->currentIndex(); }
+int TComboBox::ItemIndex() const {
+    return static_cast<QComboBox*>(Widget())->currentIndex();
+}
 
 void TComboBox::SetItemIndex(int index) {
     auto* box = static_cast<QComboBox*>(Widget());
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-void TComboBox::SetDropDownCount(int count) { static_cast<QComboBox*>(Widget())->setMaxVisibleItems(count); }
+void TComboBox::SetDropDownCount(int count) {
+    static_cast<QComboBox*>(Widget())->setMaxVisibleItems(count);
+}
 
-std::string TComboBox::GetText() const { return FromQString(static_cast<QComboBox*>(Widget())->currentText()); }
+std::string TComboBox::GetText() const {
+    return FromQString(static_cast<QComboBox*>(Widget())->currentText());
+}

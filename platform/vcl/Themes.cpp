@@ -118,7 +118,9 @@ const TStyleDefinition* TStyleManager::Find(const std::string& name) {
     return nullptr;
 }
 
-const std::string& TStyleManager::ActiveStyleName() { return State().active; }
+const std::string& TStyleManager::ActiveStyleName() {
+    return State().active;
+}
 
 bool TStyleManager::TrySetStyle(const std::string& name) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {

@@ -11,13 +11,13 @@
 // The colours of a window style, in 0x00BBGGRR. Shades for bevels, frames
 // and disabled text are derived from them.
 struct TStyleColors {
-    TColor Window;           // background of windows and dialogs
-    TColor WindowText;       // text on it: labels, group captions, tabs
-    TColor Base;             // background of lists, edits and drop-down lists
-    TColor Text;             // text on Base
-    TColor Button;           // buttons, tabs, track bar grooves
+    TColor Window;      // background of windows and dialogs
+    TColor WindowText;  // text on it: labels, group captions, tabs
+    TColor Base;        // background of lists, edits and drop-down lists
+    TColor Text;        // text on Base
+    TColor Button;      // buttons, tabs, track bar grooves
     TColor ButtonText;
-    TColor Highlight;        // selection, progress, focus
+    TColor Highlight;  // selection, progress, focus
     TColor HighlightedText;
     TColor ToolTipBase;
     TColor ToolTipText;
@@ -31,7 +31,7 @@ struct TStyleDefinition {
 };
 
 class TStyleManager {
-public:
+  public:
     static const std::string SystemStyleName;  // "System"
 
     // Adds a style at the end of the list; a name already there is ignored.

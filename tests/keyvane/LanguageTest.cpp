@@ -31,7 +31,8 @@ TEST_F(Languages, ChoosingALanguageStoresItAndAppliesItAtOnceAndAtTheNextStart) 
     Choose(form.ComboBox12, 1);
     EXPECT_EQ(form.TabSheet13->Caption(), "系统");
     EXPECT_EQ(form.Button38->Caption(), "切换到 BootLoader");
-    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{"语言已切换。"});  // already in the new language
+    EXPECT_EQ(modal_.BoxTexts(),
+              std::vector<std::string>{"语言已切换。"});  // already in the new language
     TIniFile skin((folder_ / "Skin.ini").string());
     EXPECT_EQ(skin.ReadString("Language", "Name", ""), "简体中文.ini");
     EXPECT_EQ(skin.ReadInteger("SkinCfg", "SkinID", -1), 0);  // the rest of the file stays
@@ -149,8 +150,7 @@ TEST_F(Languages, TheSwitchLedGroupCaptionFollowsTheLedType) {
         {0xFC, 0x0F, "Switch LED colour"},      // only the low two bits count
         {0x02, 0x00, "Switch LED colour"},      // no switch LEDs
         {0x00, 0x20, "Switch LED brightness"},  // 8-bit level counts before the type
-        {0x00, 0x2F, "Switch LED brightness"},
-        {0x00, 0x30, "Switch LED colour"},
+        {0x00, 0x2F, "Switch LED brightness"}, {0x00, 0x30, "Switch LED colour"},
     };
     for (const Case& c : cases) {
         form.HwConfigImage[486] = c.byte486;
@@ -168,12 +168,12 @@ TEST(LanguageTable, ValidUtf8KeepsGoodTextAndReplacesEachBadByte) {
     const Case cases[] = {
         {"plain", "plain"},
         {"简体中文", "简体中文"},
-        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},       // four bytes
-        {"\xC3", bad},                                   // cut short
-        {"\xE4\xB8.", bad + "."},                        // cut short, one mark for the start
-        {"\xC0\xAF", bad + bad},                         // overlong
-        {"\xED\xA0\x80", bad + bad + bad},               // surrogate
-        {"\xF4\x90\x80\x80", bad + bad + bad + bad},     // beyond U+10FFFF
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},     // four bytes
+        {"\xC3", bad},                                // cut short
+        {"\xE4\xB8.", bad + "."},                     // cut short, one mark for the start
+        {"\xC0\xAF", bad + bad},                      // overlong
+        {"\xED\xA0\x80", bad + bad + bad},            // surrogate
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad},  // beyond U+10FFFF
         {"a\xFFz", "a" + bad + "z"},
     };
     for (const Case& c : cases) {

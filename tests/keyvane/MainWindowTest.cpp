@@ -20,7 +20,7 @@ TEST_F(MainWindow, StartsAsDesigned) {
     EXPECT_NE(form.RwHid, nullptr);
 
     ASSERT_EQ(form.PageControl1->PageCount(), 8);
-    const TTabSheet* order[] = {form.TabSheet1, form.TabSheet2, form.TabSheet9, form.TabSheet8,
+    const TTabSheet* order[] = {form.TabSheet1,  form.TabSheet2,  form.TabSheet9,  form.TabSheet8,
                                 form.TabSheet10, form.TabSheet11, form.TabSheet12, form.TabSheet13};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(form.PageControl1->Pages(i), order[i]);
@@ -28,8 +28,8 @@ TEST_F(MainWindow, StartsAsDesigned) {
     EXPECT_EQ(form.PageControl1->ActivePage(), form.TabSheet10);
     EXPECT_EQ(form.Timer1->Interval(), 1000u);
     EXPECT_TRUE(form.Timer1->Enabled());
-    for (TButton* button : {form.Button38, form.Button48, form.Button47, form.Button44, form.Button45,
-                            form.Button46}) {
+    for (TButton* button : {form.Button38, form.Button48, form.Button47, form.Button44,
+                            form.Button45, form.Button46}) {
         EXPECT_FALSE(button->Enabled()) << button->Name();
     }
     EXPECT_FALSE(form.GroupBox19->Visible());  // no hardware description yet: no buzzer
@@ -43,17 +43,19 @@ TEST_F(MainWindow, HeightFollowsTheTabAtEveryScreenScale) {
     struct Case {
         int ppi;
         float scale;
-        int tall;   // trigger layers, custom backlight
-        int short_; // every other tab
+        int tall;    // trigger layers, custom backlight
+        int short_;  // every other tab
     };
-    for (const Case& c : {Case{96, 1.0f, 740, 530}, Case{120, 1.25f, 925, 662}, Case{144, 1.5f, 1110, 795}}) {
+    for (const Case& c :
+         {Case{96, 1.0f, 740, 530}, Case{120, 1.25f, 925, 662}, Case{144, 1.5f, 1110, 795}}) {
         SetScreenPixelsPerInch(c.ppi, c.ppi);
         TMainForm& form = Start();
         form.Show();
         EXPECT_FLOAT_EQ(form.DpiScale, c.scale);
         const int width = form.Width();
-        for (TTabSheet* sheet : {form.TabSheet2, form.TabSheet13, form.TabSheet12, form.TabSheet1,
-                                 form.TabSheet9, form.TabSheet8, form.TabSheet11, form.TabSheet10}) {
+        for (TTabSheet* sheet :
+             {form.TabSheet2, form.TabSheet13, form.TabSheet12, form.TabSheet1, form.TabSheet9,
+              form.TabSheet8, form.TabSheet11, form.TabSheet10}) {
             ClickTab(form.PageControl1, sheet);
             ASSERT_EQ(form.PageControl1->ActivePage(), sheet);
             const bool tall = sheet == form.TabSheet2 || sheet == form.TabSheet12;

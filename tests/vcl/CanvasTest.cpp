@@ -41,11 +41,46 @@ TEST(Canvas, RectangleCoversX1ToX2MinusOne) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"outline and fill", 1, 1, 5, 4, psSolid, bsSolid, {"......", ".####.", ".#oo#.", ".####.", "......"}},
-        {"no fill", 1, 1, 5, 4, psSolid, bsClear, {"......", ".####.", ".#..#.", ".####.", "......"}},
-        {"no outline", 1, 1, 5, 4, psClear, bsSolid, {"......", ".oooo.", ".oooo.", ".oooo.", "......"}},
-        {"corners swapped", 5, 4, 1, 1, psSolid, bsSolid, {"......", ".####.", ".#oo#.", ".####.", "......"}},
-        {"one pixel", 2, 2, 3, 3, psSolid, bsSolid, {"......", "......", "..#...", "......", "......"}},
+        {"outline and fill",
+         1,
+         1,
+         5,
+         4,
+         psSolid,
+         bsSolid,
+         {"......", ".####.", ".#oo#.", ".####.", "......"}},
+        {"no fill",
+         1,
+         1,
+         5,
+         4,
+         psSolid,
+         bsClear,
+         {"......", ".####.", ".#..#.", ".####.", "......"}},
+        {"no outline",
+         1,
+         1,
+         5,
+         4,
+         psClear,
+         bsSolid,
+         {"......", ".oooo.", ".oooo.", ".oooo.", "......"}},
+        {"corners swapped",
+         5,
+         4,
+         1,
+         1,
+         psSolid,
+         bsSolid,
+         {"......", ".####.", ".#oo#.", ".####.", "......"}},
+        {"one pixel",
+         2,
+         2,
+         3,
+         3,
+         psSolid,
+         bsSolid,
+         {"......", "......", "..#...", "......", "......"}},
         {"empty", 2, 2, 2, 4, psSolid, bsSolid, {"......", "......", "......", "......", "......"}},
     };
     for (const Case& c : cases) {
@@ -106,7 +141,7 @@ TEST(Canvas, PixelsTextAndColours) {
     EXPECT_EQ(canvas->Pixel(3, 4), RGB(1, 2, 3));
     EXPECT_EQ(canvas->Pixel(-1, 0), -1);  // outside: no colour
     EXPECT_EQ(canvas->Pixel(40, 0), -1);
-    canvas->SetPixel(99, 99, clRed);       // outside: ignored
+    canvas->SetPixel(99, 99, clRed);  // outside: ignored
 
     // Text is drawn on the brush colour unless the brush is clear.
     canvas->Brush().Color = clYellow;

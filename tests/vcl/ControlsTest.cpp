@@ -19,7 +19,7 @@
 namespace {
 
 class Controls : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetScreenPixelsPerInch(96, 96);
         form_ = std::make_unique<TForm>(nullptr);
@@ -178,7 +178,7 @@ TEST_F(Controls, DesignBoundsScaleWithTheFormsPixelsPerInch) {
     button->SetDesignBounds(848, 14, 75, 25);
     EXPECT_EQ(form.PixelsPerInch(), 120);
     EXPECT_EQ(button->Left(), 1060);
-    EXPECT_EQ(button->Top(), 18);   // 17.5 rounds up, as the framework rounds
+    EXPECT_EQ(button->Top(), 18);  // 17.5 rounds up, as the framework rounds
     EXPECT_EQ(button->Width(), 94);
     EXPECT_EQ(button->Height(), 31);
 }
