@@ -6,6 +6,8 @@
 //
 // The language files come from the Language folder next to the program when
 // it holds any, else from the test fixtures.
+#include <unistd.h>
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
