@@ -1,0 +1,103 @@
+#include "MainForm.h"
+
+#include "Screen.h"
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+const char* const kDisconnectedCaption = "Q7-ORV KeyBoard Config Tools V1.1(Disconnect)";
+const char* const kApplicationTitle = "Q7-ORV KeyBoard Config Tools V1.1";
+}  // namespace
+
+// The order matters: the style is applied before the window is first shown;
+// the language texts are applied after the data are zeroed (a caption depends
+// on the hardware description); the editors build their controls after the
+// texts are loaded (some of their column captions are looked up); the
+// connection poll starts last.
+TMainForm::TMainForm(TComponent* Owner) : TForm(Owner) {
+    MainForm = this;
+    CreateDesignedControls();
+    LoadSkin();
+    RwHid = new MyRwHid(Handle());
+    Closing = 0;
+    SetCaption(kDisconnectedCaption);
+    Application->SetTitle(kApplicationTitle);
+    SetLeft((ScreenWidth() - Width()) / 2);
+    SetTop((ScreenHeight() - Height()) / 2);
+    // Every configuration area and editor member starts zeroed by its
+    // initialiser in MainForm.h.
+    LogPixelsX = ScreenPixelsPerInchX();
+    LogPixelsY = ScreenPixelsPerInchY();
+    DpiScale = static_cast<float>(LogPixelsX / 96.0);
+    ListLanguageFiles();
+    LoadConsumerKeyNames();
+    LoadKeyboardKeyNames();
+    InitLayerTabs();
+    BuildFnKeyList();
+    BuildComboKeyList();
+    BuildRepeatKeyList();
+    BuildTwoInOneKeyList();
+    BuildHoldKeyList();
+    InitFLIcons();
+    InitMacroEdit();
+    InitLockKeyEdit();
+    InitWs2812Controls();
+    Timer1->SetInterval(1000);
+    Timer1->SetEnabled(true);
+}
+
+TMainForm::~TMainForm() {
+    // A window destroyed without being closed still stops its link threads.
+    if (RwHid != nullptr) {
+        RwHid->StopReader();
+        RwHid->StopWriter();
+        delete RwHid;
+        RwHid = nullptr;
+    }
+    if (MainForm == this) {
+        MainForm = nullptr;
+    }
+}
+
+void TMainForm::Dispatch(TMessage& Message) {
+    if (Closing == 0) {
+        switch (Message.Msg) {
+            case WM_HID_REPORT:
+                OnReportReceived(Message);
+                return;
+            case WM_HID_CLOSED:
+                OnDeviceClosed(Message);
+                return;
+            case WM_HID_WRITE_STATUS:
+                OnWriteStatus(Message);
+                return;
+            default:
+                break;
+        }
+    }
+    TForm::Dispatch(Message);
+}
+
+// Closing the main window ends the program (the framework's close action).
+void TMainForm::FormClose(TObject*, TCloseAction&) {
+    Closing = 1;
+    // Ticks still queued find no link to poll.
+    Timer1->SetEnabled(false);
+    if (RwHid != nullptr) {
+        RwHid->StopReader();
+        RwHid->StopWriter();
+        delete RwHid;
+        RwHid = nullptr;
+    }
+    DeleteTriggerListGrids();
+}
+
+void TMainForm::PageControl1Change(TObject*) {
+    TTabSheet* page = PageControl1->ActivePage();
+    if (page == TabSheet2 || page == TabSheet12) {
+        SetHeight(static_cast<int>(740.0 * DpiScale));
+    } else if (page == TabSheet1 || page == TabSheet9 || page == TabSheet8 || page == TabSheet10 ||
+               page == TabSheet11 || page == TabSheet13) {
+        SetHeight(static_cast<int>(530.0 * DpiScale));
+    }
+}

@@ -1,0 +1,27 @@
+// The window style: chosen on the system tab, kept in Skin.ini, applied at
+// start-up.
+#include "MainForm.h"
+#include "ProgramFolder.h"
+#include "WindowStyles.h"
+#include "vcl/Dialogs.h"
+#include "vcl/IniFiles.h"
+#include "vcl/Themes.h"
+
+void TMainForm::LoadSkin() {
+    RegisterWindowStyles();
+    TIniFile skin(ProgramFolder() + "Skin.ini");
+    const int skinId = skin.ReadInteger("SkinCfg", "SkinID", 0);
+    for (const std::string& name : TStyleManager::StyleNames()) {
+        ComboBox11->Items().Add(name);
+    }
+    // A hand-edited index outside the list keeps the system's own look.
+    ComboBox11->SetItemIndex(skinId >= 0 && skinId < ComboBox11->Items().Count() ? skinId : 0);
+    TStyleManager::TrySetStyle(ComboBox11->Text());
+}
+
+// The style in use does not change; the new one is applied at the next start.
+void TMainForm::ComboBox11Change(TObject*) {
+    TIniFile skin(ProgramFolder() + "Skin.ini");
+    skin.WriteInteger("SkinCfg", "SkinID", ComboBox11->ItemIndex());
+    ShowMessage(LookupText(344));
+}

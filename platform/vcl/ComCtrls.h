@@ -1,0 +1,90 @@
+#pragma once
+// Page controls with their tab sheets, progress bars and track bars.
+//
+// A page control's OnChange reports the user's change of tab only; setting
+// the active page in code runs no handler. A track bar runs OnChange on every
+// change of its position, also one made in code.
+
+#include "vcl/Controls.h"
+
+class TTabSheet;
+
+class TPageControl : public TWinControl {
+  public:
+    explicit TPageControl(TWinControl* parent);
+
+    int PageCount() const;
+    TTabSheet* Pages(int index) const;
+    TTabSheet* ActivePage() const;
+    void SetActivePage(TTabSheet* page);
+    int ActivePageIndex() const;
+    void SetActivePageIndex(int index);
+
+    TNotifyEvent OnChange;
+
+  private:
+    friend class TTabSheet;
+    void AddPage(TTabSheet* page);
+    void PageCaptionChanged(TTabSheet* page);
+    void SetPageVisible(TTabSheet* page, bool visible);
+    int inCode_ = 0;  // > 0 while the layer itself changes the current tab
+};
+
+// One page of a page control; its caption is the tab's text.
+class TTabSheet : public TWinControl {
+  public:
+    explicit TTabSheet(TPageControl* pageControl);
+
+    TPageControl* PageControl() const { return pageControl_; }
+    int PageIndex() const;
+    bool TabVisible() const { return tabVisible_; }
+    void SetTabVisible(bool visible);
+
+  protected:
+    void ApplyCaption() override;
+
+  private:
+    TPageControl* pageControl_;
+    bool tabVisible_ = true;
+};
+
+class TProgressBar : public TWinControl {
+  public:
+    explicit TProgressBar(TWinControl* parent);
+
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    void SetMin(int min);
+    void SetMax(int max);
+    // Kept within Min..Max.
+    void SetPosition(int position);
+
+  private:
+    void Apply();
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+};
+
+enum TTrackBarOrientation { trHorizontal, trVertical };
+
+class TTrackBar : public TWinControl {
+  public:
+    explicit TTrackBar(TWinControl* parent);
+
+    int Min() const;
+    int Max() const;
+    int Position() const;
+    void SetMin(int min);
+    void SetMax(int max);
+    // Kept within Min..Max; runs OnChange when the position changes.
+    void SetPosition(int position);
+    void SetFrequency(int frequency);
+    void SetOrientation(TTrackBarOrientation orientation);
+
+    TNotifyEvent OnChange;
+
+  protected:
+    bool ClicksOnMouseRelease() const override { return false; }
+};

@@ -1,0 +1,93 @@
+#pragma once
+// Inside the form layer only: the widget behind every control, with the
+// framework's mouse events and the alignment of child controls.
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QWidget>
+
+#include "vcl/ControlHost.h"
+#include "vcl/Controls.h"
+
+struct ControlEvents {
+    static void MouseDown(QWidget* widget, HostLink* link, QMouseEvent* event);
+    static void MouseUp(QWidget* widget, HostLink* link, QMouseEvent* event);
+    static void MouseMove(HostLink* link, QMouseEvent* event);
+    static void DoubleClick(HostLink* link, QMouseEvent* event);
+    static void Enter(HostLink* link);
+    static void Leave(HostLink* link);
+    static void Resized(HostLink* link);
+};
+
+// The control behind a link, while its handlers may run.
+template <class T>
+T* LiveControl(HostLink* link) {
+    return link->Live() ? static_cast<T*>(link->component) : nullptr;
+}
+
+template <class Base>
+class ControlWidget : public Host<Base> {
+  public:
+    template <class... Args>
+    explicit ControlWidget(Args&&... args) : Host<Base>(std::forward<Args>(args)...) {}
+
+  protected:
+    // A handler may destroy the control (and this widget) it was called for;
+    // the base class is then left alone.
+    void mousePressEvent(QMouseEvent* event) override {
+        QPointer<QWidget> alive(this);
+        ControlEvents::MouseDown(this, this, event);
+        if (alive) {
+            Base::mousePressEvent(event);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        QPointer<QWidget> alive(this);
+        ControlEvents::MouseUp(this, this, event);
+        if (alive) {
+            Base::mouseReleaseEvent(event);
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QPointer<QWidget> alive(this);
+        ControlEvents::DoubleClick(this, event);
+        if (alive) {
+            Base::mouseDoubleClickEvent(event);
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QPointer<QWidget> alive(this);
+        ControlEvents::MouseMove(this, event);
+        if (alive) {
+            Base::mouseMoveEvent(event);
+        }
+    }
+    void enterEvent(QEnterEvent* event) override {
+        Base::enterEvent(event);
+        ControlEvents::Enter(this);
+    }
+    void leaveEvent(QEvent* event) override {
+        Base::leaveEvent(event);
+        ControlEvents::Leave(this);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        Base::resizeEvent(event);
+        ControlEvents::Resized(this);
+    }
+};
+
+template <class W, class... Args>
+WidgetParts MakeWidget(Args&&... args) {
+    auto* widget = new W(std::forward<Args>(args)...);
+    return WidgetParts{widget, widget};
+}
+
+inline QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+inline std::string FromQString(const QString& text) {
+    return text.toStdString();
+}

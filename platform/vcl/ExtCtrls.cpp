@@ -1,0 +1,145 @@
+#include "vcl/ExtCtrls.h"
+
+#include <QFrame>
+#include <QPainter>
+#include <QTimer>
+
+#include "vcl/ControlWidget.h"
+
+// ---------------------------------------------------------------- TPanel
+
+namespace {
+
+class PanelWidget : public ControlWidget<QFrame> {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        auto* panel = LiveControl<TPanel>(this);
+        if (panel == nullptr || panel->Caption().empty()) {
+            return;
+        }
+        QPainter painter(this);
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(contentsRect(), Qt::AlignCenter, ToQString(panel->Caption()));
+    }
+};
+
+}  // namespace
+
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent, MakeWidget<PanelWidget>()) {
+    SetBevelOuter(bvRaised);
+}
+
+void TPanel::SetBevelOuter(TBevelCut bevel) {
+    bevelOuter_ = bevel;
+    auto* frame = static_cast<QFrame*>(Widget());
+    switch (bevel) {
+        case bvNone:
+            frame->setFrameStyle(QFrame::NoFrame);
+            break;
+        case bvLowered:
+            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            break;
+        case bvRaised:
+            frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            break;
+    }
+}
+
+void TPanel::ApplyCaption() {
+    Widget()->update();
+}
+
+// ---------------------------------------------------------------- TImage
+
+TPicture::TPicture() = default;
+
+class ImageWidget : public ControlWidget<QWidget> {
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        auto* image = LiveControl<TImage>(this);
+        if (image == nullptr || image->picture_->Bitmap().Empty()) {
+            return;
+        }
+        const QImage& picture = image->picture_->Bitmap().Image();
+        QPainter painter(this);
+        if (image->stretch_) {
+            painter.drawImage(rect(), picture);
+        } else if (image->center_) {
+            painter.drawImage(
+                QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2),
+                picture);
+        } else {
+            painter.drawImage(QPoint(0, 0), picture);
+        }
+    }
+};
+
+TImage::TImage(TWinControl* parent)
+    : TControl(parent, MakeWidget<ImageWidget>()), picture_(std::make_unique<TPicture>()) {
+    QWidget* widget = Widget();
+    picture_->Bitmap().OnChange = [widget] { widget->update(); };
+}
+
+TImage::~TImage() {
+    picture_->Bitmap().OnChange = nullptr;
+}
+
+TCanvas* TImage::Canvas() {
+    TBitmap& bitmap = picture_->Bitmap();
+    if (bitmap.Empty()) {
+        bitmap.SetSize(Width(), Height());
+    }
+    return bitmap.Canvas();
+}
+
+void TImage::SetStretch(bool stretch) {
+    stretch_ = stretch;
+    Widget()->update();
+}
+
+void TImage::SetCenter(bool center) {
+    center_ = center;
+    Widget()->update();
+}
+
+// ---------------------------------------------------------------- TTimer
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner, Attached{}) {
+    auto* timer = new Host<QTimer>(owner != nullptr ? owner->Object() : nullptr);
+    AttachObject(timer, timer);
+    timer_ = timer;
+    timer->setTimerType(Qt::CoarseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (!timer->Live()) {
+            return;
+        }
+        auto* self = static_cast<TTimer*>(timer->component);
+        if (self->OnTimer) {
+            RunHandler([self] { self->OnTimer(self); });
+        }
+    });
+    Update();
+}
+
+void TTimer::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Update();
+}
+
+void TTimer::SetInterval(unsigned milliseconds) {
+    interval_ = milliseconds;
+    Update();
+}
+
+// Setting either property starts the interval afresh, as the framework does.
+void TTimer::Update() {
+    if (Object() == nullptr) {
+        return;
+    }
+    timer_->stop();
+    if (enabled_ && interval_ > 0) {
+        timer_->start(static_cast<int>(interval_));
+    }
+}

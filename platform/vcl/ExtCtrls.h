@@ -1,0 +1,81 @@
+#pragma once
+// Panels, images and timers.
+
+#include <memory>
+
+#include "vcl/Controls.h"
+#include "vcl/Graphics.h"
+
+class QTimer;
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// A plain area that holds controls, with a bevel and a centred caption.
+class TPanel : public TWinControl {
+  public:
+    explicit TPanel(TWinControl* parent);
+
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut bevel);
+
+  protected:
+    void ApplyCaption() override;
+
+  private:
+    TBevelCut bevelOuter_ = bvRaised;
+};
+
+// The picture an image shows.
+class TPicture : public TObject {
+  public:
+    TPicture();
+    TBitmap& Bitmap() { return bitmap_; }
+    const TBitmap& Bitmap() const { return bitmap_; }
+    bool LoadFromFile(const std::string& fileName) { return bitmap_.LoadFromFile(fileName); }
+    int Width() const { return bitmap_.Width(); }
+    int Height() const { return bitmap_.Height(); }
+
+  private:
+    TBitmap bitmap_;
+};
+
+// Shows a bitmap. Drawing on its canvas repaints it; the canvas's bitmap is
+// made the size of the image the first time it is asked for.
+class TImage : public TControl {
+  public:
+    explicit TImage(TWinControl* parent);
+    ~TImage() override;
+
+    TPicture& Picture() { return *picture_; }
+    TCanvas* Canvas();
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+    bool Center() const { return center_; }
+    void SetCenter(bool center);
+
+  private:
+    friend class ImageWidget;
+    std::unique_ptr<TPicture> picture_;
+    bool stretch_ = false;
+    bool center_ = false;
+};
+
+// Runs OnTimer every Interval milliseconds while enabled, on the GUI thread,
+// also while a modal box or dialog is open.
+class TTimer : public TComponent {
+  public:
+    explicit TTimer(TComponent* owner);
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    unsigned Interval() const { return interval_; }
+    void SetInterval(unsigned milliseconds);
+
+    TNotifyEvent OnTimer;
+
+  private:
+    void Update();
+    QTimer* timer_;
+    bool enabled_ = true;
+    unsigned interval_ = 1000;
+};

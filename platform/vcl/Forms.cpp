@@ -1,0 +1,335 @@
+#include "vcl/Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QPointer>
+#include <QWidget>
+#include <algorithm>
+
+#include "Screen.h"
+#include "vcl/ControlWidget.h"
+#include "vcl/Dialogs.h"
+#include "vcl/ModalService.h"
+#include "win/Messages.h"
+
+namespace {
+
+TApplication& DefaultApplication() {
+    static TApplication application;
+    return application;
+}
+
+}  // namespace
+
+TApplication* Application = &DefaultApplication();
+
+void ShowHandlerException(const std::exception* error) {
+    Application->ShowException(error != nullptr ? error->what() : "");
+}
+
+// ---------------------------------------------------------------- TForm
+
+class FormWidget : public ControlWidget<QWidget> {
+  public:
+    explicit FormWidget(QWidget* parent) { setParent(parent, Qt::Window); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override {
+        auto* form = LiveControl<TForm>(this);
+        if (form == nullptr) {
+            event->accept();
+            return;
+        }
+        bool closes = true;
+        RunHandler([&] { closes = form->CloseRequested(); });
+        if (closes) {
+            event->accept();
+        } else {
+            event->ignore();
+        }
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        auto* form = LiveControl<TForm>(this);
+        if (form != nullptr && form->OnShow) {
+            RunHandler([form] { form->OnShow(form); });
+        }
+    }
+};
+
+namespace {
+
+QWidget* OwnerWidget(TComponent* owner) {
+    auto* form = dynamic_cast<TForm*>(owner);
+    return form != nullptr ? form->Widget() : nullptr;
+}
+
+}  // namespace
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, nullptr, MakeWidget<FormWidget>(OwnerWidget(owner))),
+      pixelsPerInch_(ScreenPixelsPerInchX()) {
+    visible_ = false;
+    // The framework's form font: Tahoma, 8 points at the screen's scale.
+    TFont& font = Font();
+    font.SetName("Tahoma");
+    font.SetSize(8);
+    ApplyWindowFlags();
+}
+
+TForm::~TForm() {
+    Application->RemoveForm(this);
+}
+
+int TForm::FrameWidth() const {
+    return borderStyle_ == bsNone ? 0 : ScaleDesignValue(2 * 3, pixelsPerInch_);
+}
+
+int TForm::FrameHeight() const {
+    return borderStyle_ == bsNone ? 0 : ScaleDesignValue(2 * 3 + 22, pixelsPerInch_);
+}
+
+int TForm::Left() const {
+    return Widget()->x();
+}
+int TForm::Top() const {
+    return Widget()->y();
+}
+int TForm::Width() const {
+    return ClientWidth() + FrameWidth();
+}
+int TForm::Height() const {
+    return ClientHeight() + FrameHeight();
+}
+int TForm::ClientWidth() const {
+    return Widget()->width();
+}
+int TForm::ClientHeight() const {
+    return Widget()->height();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    Widget()->move(left, top);
+    ApplySize(width - FrameWidth(), height - FrameHeight());
+}
+
+void TForm::SetClientSize(int width, int height) {
+    ApplySize(width, height);
+}
+
+void TForm::SetDesignClientSize(int width, int height) {
+    ApplySize(ScaleDesignValue(width, pixelsPerInch_), ScaleDesignValue(height, pixelsPerInch_));
+}
+
+void TForm::ApplySize(int clientWidth, int clientHeight) {
+    clientWidth = std::max(0, clientWidth);
+    clientHeight = std::max(0, clientHeight);
+    QWidget* widget = Widget();
+    if (borderStyle_ == bsSizeable) {
+        widget->setMinimumSize(0, 0);
+        widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        widget->resize(clientWidth, clientHeight);
+    } else {
+        widget->setFixedSize(clientWidth, clientHeight);
+    }
+}
+
+void TForm::SetBorderStyle(TBorderStyle style) {
+    borderStyle_ = style;
+    ApplyWindowFlags();
+    ApplySize(ClientWidth(), ClientHeight());
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons) {
+    borderIcons_ = icons;
+    ApplyWindowFlags();
+}
+
+void TForm::ApplyWindowFlags() {
+    QWidget* widget = Widget();
+    const bool visible = widget->isVisible();
+    Qt::WindowFlags flags = borderStyle_ == bsDialog ? Qt::Dialog : Qt::Window;
+    if (borderStyle_ == bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if ((borderIcons_ & biSystemMenu) != 0) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (borderStyle_ != bsDialog && (borderIcons_ & biMinimize) != 0) {
+                flags |= Qt::WindowMinimizeButtonHint;
+            }
+            if (borderStyle_ == bsSizeable && (borderIcons_ & biMaximize) != 0) {
+                flags |= Qt::WindowMaximizeButtonHint;
+            }
+        }
+    }
+    widget->setWindowFlags(flags);
+    if (visible) {
+        widget->show();
+    }
+}
+
+void TForm::ApplyCaption() {
+    Widget()->setWindowTitle(ToQString(Caption()));
+}
+
+void TForm::SetVisible(bool visible) {
+    visible_ = visible;
+    QWidget* widget = Widget();
+    if (!visible) {
+        widget->hide();
+        return;
+    }
+    if (!shownOnce_ && position_ == poScreenCenter) {
+        widget->move((ScreenWidth() - Width()) / 2, (ScreenHeight() - Height()) / 2);
+    }
+    shownOnce_ = true;
+    widget->show();
+}
+
+bool TForm::CloseRequested() {
+    TCloseAction action = caHide;
+    if (OnClose) {
+        OnClose(this, action);
+    }
+    if (action == caNone) {
+        return false;
+    }
+    visible_ = false;
+    if (inModalLoop_ && modalResult_ == mrNone) {
+        modalResult_ = mrCancel;
+    }
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+    } else if (action == caFree) {
+        Widget()->deleteLater();
+    }
+    return true;
+}
+
+void TForm::Close() {
+    if (CloseRequested()) {
+        Widget()->hide();
+    }
+}
+
+TModalResult TForm::ShowModal() {
+    return Modal().ShowModal(*this);
+}
+
+void TForm::SetModalResult(TModalResult result) {
+    modalResult_ = result;
+    if (inModalLoop_ && result != mrNone) {
+        Widget()->hide();
+    }
+}
+
+TModalResult TForm::RunModalLoop() {
+    QPointer<QWidget> widget(Widget());
+    modalResult_ = mrNone;
+    inModalLoop_ = true;
+    widget->setWindowModality(Qt::ApplicationModal);
+    SetVisible(true);
+    while (widget && widget->isVisible() && modalResult_ == mrNone) {
+        WaitAndProcessMessages();
+    }
+    if (!widget) {
+        return mrCancel;
+    }
+    inModalLoop_ = false;
+    widget->hide();
+    visible_ = false;
+    widget->setWindowModality(Qt::NonModal);
+    if (modalResult_ == mrNone) {
+        modalResult_ = mrCancel;
+    }
+    return modalResult_;
+}
+
+TCanvas* TForm::Canvas() {
+    if (!canvasBitmap_) {
+        canvasBitmap_ = std::make_unique<TBitmap>(1, 1);
+    }
+    TCanvas* canvas = canvasBitmap_->Canvas();
+    canvas->Font().Assign(Font());
+    return canvas;
+}
+
+// ---------------------------------------------------------------- TApplication
+
+TApplication::TApplication() = default;
+
+TApplication::TApplication(int& argc, char** argv) {
+    // The programs scale their windows by the screen's pixels per inch
+    // themselves, as they were designed to; Qt must not scale them again.
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    }
+    qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    previous_ = Application;
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    while (!forms_.empty()) {
+        TForm* form = forms_.back();
+        forms_.pop_back();
+        if (form == mainForm_) {
+            mainForm_ = nullptr;
+        }
+        delete form;
+    }
+    if (Application == this) {
+        Application = previous_ != nullptr ? previous_ : &DefaultApplication();
+    }
+    qtApplication_.reset();
+}
+
+void TApplication::AddForm(TForm* form) {
+    forms_.push_back(form);
+    if (mainForm_ == nullptr) {
+        mainForm_ = form;
+    }
+}
+
+void TApplication::RemoveForm(TForm* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+    if (mainForm_ == form) {
+        mainForm_ = nullptr;
+    }
+}
+
+void TApplication::Run() {
+    if (mainForm_ == nullptr || terminated_) {
+        return;
+    }
+    mainForm_->Show();
+    if (!terminated_ && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::exec();
+    }
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    if (QCoreApplication::instance() != nullptr) {
+        QCoreApplication::exit(0);
+    }
+}
+
+void TApplication::ProcessMessages() {
+    ::ProcessMessages();
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+    return Modal().MessageBox(MessageBoxRequest{text, caption, flags});
+}
+
+void TApplication::ShowException(const std::string& message) {
+    std::string text = message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') {
+        text += '.';
+    }
+    MessageBox(text, title_, MB_OK | MB_ICONERROR);
+}

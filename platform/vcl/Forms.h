@@ -1,0 +1,163 @@
+#pragma once
+// Forms and the application object.
+//
+// A form's Width and Height are those of the whole window as the framework
+// counts them: the client area plus a single-border frame with its caption
+// (3 pixels of border on each side and a 22-pixel caption at 96 pixels per
+// inch, scaled with the screen). The window manager draws the real frame;
+// the client area is what the programs' layouts are made for, so a program
+// that sets a window height gets the client height it was designed for.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "win/MessageWindow.h"
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TPosition { poDesigned, poScreenCenter };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrClose = 8;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// A top-level window. Messages posted to its Handle() reach Dispatch on the
+// GUI thread, also while a modal box or dialog is open.
+class TForm : public TWinControl, public MessageWindow {
+  public:
+    // A form owned by another form stays above it and is destroyed with it.
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    // The screen's pixels per inch when the form was made; its design values
+    // are scaled by it.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+
+    int Left() const override;
+    int Top() const override;
+    int Width() const override;
+    int Height() const override;
+    void SetBounds(int left, int top, int width, int height) override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientSize(int width, int height);
+    void SetClientWidth(int width) { SetClientSize(width, ClientHeight()); }
+    void SetClientHeight(int height) { SetClientSize(ClientWidth(), height); }
+    // The client size of the form's design at 96 pixels per inch.
+    void SetDesignClientSize(int width, int height);
+
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle style);
+    void SetBorderIcons(TBorderIcons icons);
+    // poScreenCenter centres the form when it is first shown.
+    void SetPosition(TPosition position) { position_ = position; }
+
+    void SetVisible(bool visible) override;
+    // Runs OnClose; unless the handler answers caNone the form is hidden, and
+    // closing the application's main form ends the application.
+    void Close();
+    // Shows the form modally through the modal service and returns the
+    // modal result.
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return modalResult_; }
+    // A non-zero result ends a modal showing.
+    void SetModalResult(TModalResult result);
+    // The production modal showing: a message loop in which posted messages,
+    // timers and input go on until the modal result is set or the form is
+    // closed.
+    TModalResult RunModalLoop();
+
+    // A canvas with the form's font, for measuring text.
+    TCanvas* Canvas();
+
+    TCloseEvent OnClose;
+    TNotifyEvent OnShow;
+
+  protected:
+    void ApplyCaption() override;
+
+  private:
+    friend class FormWidget;
+    bool CloseRequested();
+    int FrameWidth() const;
+    int FrameHeight() const;
+    void ApplyWindowFlags();
+    void ApplySize(int clientWidth, int clientHeight);
+
+    int pixelsPerInch_;
+    TBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TPosition position_ = poDesigned;
+    bool shownOnce_ = false;
+    TModalResult modalResult_ = mrNone;
+    bool inModalLoop_ = false;
+    std::unique_ptr<TBitmap> canvasBitmap_;
+};
+
+class TApplication {
+  public:
+    // The application object of tests, which make their own Qt application.
+    TApplication();
+    // The program's application object: makes the Qt application and stands
+    // in for `Application` until it is destroyed, which destroys the forms it
+    // created.
+    TApplication(int& argc, char** argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize() {}
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    void SetMainFormOnTaskBar(bool onTaskBar) { mainFormOnTaskBar_ = onTaskBar; }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Creates a form owned by the application; the first one becomes the
+    // main form.
+    template <class T>
+    void CreateForm(T*& reference) {
+        reference = new T(nullptr);
+        AddForm(reference);
+    }
+
+    // Shows the main form and handles messages until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    void ProcessMessages();
+
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+    // The exception box: the message (with a full stop added) under the
+    // application's title.
+    void ShowException(const std::string& message);
+
+  private:
+    friend class TForm;
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+
+    std::unique_ptr<class QApplication> qtApplication_;
+    TApplication* previous_ = nullptr;
+    std::string title_;
+    bool mainFormOnTaskBar_ = false;
+    bool terminated_ = false;
+    TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+};
+
+// The application object in use; never null.
+extern TApplication* Application;

@@ -1,0 +1,394 @@
+#include "vcl/Graphics.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "Screen.h"
+
+namespace {
+
+int MulDiv(int number, int numerator, int denominator) {
+    const long long product = static_cast<long long>(number) * numerator;
+    const long long half = denominator / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / denominator
+                                         : -((-product + half) / denominator));
+}
+
+QColor ToQColor(TColor color) {
+    const TColor rgb = ColorToRGB(color);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+TColor FromQRgb(QRgb rgb) {
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
+
+QString ToQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TColor ColorToRGB(TColor color) {
+    if ((static_cast<std::uint32_t>(color) & 0xFF000000u) != 0xFF000000u) {
+        return color & 0xFFFFFF;
+    }
+    const QPalette palette = QGuiApplication::palette();
+    QColor c;
+    switch (static_cast<std::uint32_t>(color)) {
+        case 0xFF000005u:
+            c = palette.color(QPalette::Base);
+            break;
+        case 0xFF000008u:
+            c = palette.color(QPalette::Text);
+            break;
+        case 0xFF00000Du:
+            c = palette.color(QPalette::Highlight);
+            break;
+        case 0xFF00000Eu:
+            c = palette.color(QPalette::HighlightedText);
+            break;
+        case 0xFF000011u:
+            c = palette.color(QPalette::Disabled, QPalette::Text);
+            break;
+        case 0xFF000012u:
+            c = palette.color(QPalette::ButtonText);
+            break;
+        default:
+            c = palette.color(QPalette::Window);
+            break;
+    }
+    return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+               static_cast<std::uint8_t>(c.blue()));
+}
+
+// ---------------------------------------------------------------- TFont
+
+TFont::TFont() : height_(-MulDiv(8, ScreenPixelsPerInchY(), 72)) {}
+
+int TFont::Size() const {
+    return -MulDiv(height_, 72, ScreenPixelsPerInchY());
+}
+
+void TFont::SetSize(int points) {
+    SetHeight(-MulDiv(points, ScreenPixelsPerInchY(), 72));
+}
+
+void TFont::SetName(const std::string& name) {
+    name_ = name;
+    Changed();
+}
+
+void TFont::SetHeight(int pixels) {
+    height_ = pixels;
+    Changed();
+}
+
+void TFont::SetColor(TColor color) {
+    color_ = color;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+    style_ = style;
+    Changed();
+}
+
+void TFont::Assign(const TFont& source) {
+    name_ = source.name_;
+    height_ = source.height_;
+    color_ = source.color_;
+    style_ = source.style_;
+    Changed();
+}
+
+void TFont::Changed() {
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+QFont TFont::ToQFont() const {
+    QFont font(ToQString(name_));
+    font.setStyleHint(QFont::SansSerif);
+    // A negative height is the character height, which is what Qt's pixel
+    // size means; a positive one includes the internal leading.
+    int pixels = height_ < 0 ? -height_ : (height_ * 7 + 4) / 8;
+    font.setPixelSize(std::max(1, pixels));
+    font.setBold((style_ & fsBold) != 0);
+    font.setItalic((style_ & fsItalic) != 0);
+    font.setUnderline((style_ & fsUnderline) != 0);
+    font.setStrikeOut((style_ & fsStrikeOut) != 0);
+    return font;
+}
+
+// ---------------------------------------------------------------- TCanvas
+
+TCanvas::TCanvas(TBitmap* target) : target_(target) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Changed() {
+    target_->Changed();
+}
+
+void TCanvas::MoveTo(int x, int y) {
+    penPos_ = TPoint{x, y};
+}
+
+// Bresenham from (x0, y0) towards (x1, y1), leaving out the end point.
+void TCanvas::PlotLine(int x0, int y0, int x1, int y1) {
+    QImage& image = target_->Image();
+    const QRgb rgb = ToQColor(pen_.Color).rgb();
+    const int dx = std::abs(x1 - x0);
+    const int dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1;
+    const int sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int x = x0;
+    int y = y0;
+    while (x != x1 || y != y1) {
+        if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
+            image.setPixel(x, y, rgb);
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void TCanvas::LineTo(int x, int y) {
+    const TPoint from = penPos_;
+    penPos_ = TPoint{x, y};
+    if (pen_.Style == psClear || target_->Empty()) {
+        return;
+    }
+    if (pen_.Width <= 1 && pen_.Style == psSolid) {
+        PlotLine(from.X, from.Y, x, y);
+    } else {
+        QPainter painter(&target_->Image());
+        QPen pen(ToQColor(pen_.Color), std::max(1, pen_.Width));
+        pen.setCapStyle(Qt::FlatCap);
+        switch (pen_.Style) {
+            case psDash:
+                pen.setStyle(Qt::DashLine);
+                break;
+            case psDot:
+                pen.setStyle(Qt::DotLine);
+                break;
+            case psDashDot:
+                pen.setStyle(Qt::DashDotLine);
+                break;
+            case psDashDotDot:
+                pen.setStyle(Qt::DashDotDotLine);
+                break;
+            default:
+                break;
+        }
+        painter.setPen(pen);
+        painter.drawLine(QPoint(from.X, from.Y), QPoint(x, y));
+    }
+    Changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    if (x2 < x1) {
+        std::swap(x1, x2);
+    }
+    if (y2 < y1) {
+        std::swap(y1, y2);
+    }
+    const int w = x2 - x1;
+    const int h = y2 - y1;
+    if (w <= 0 || h <= 0 || target_->Empty()) {
+        return;
+    }
+    QPainter painter(&target_->Image());
+    if (brush_.Style == bsSolid) {
+        painter.fillRect(x1, y1, w, h, ToQColor(brush_.Color));
+    }
+    if (pen_.Style != psClear) {
+        // A wider pen grows the outline inwards, so the drawing never leaves
+        // the rectangle.
+        const QColor pen = ToQColor(pen_.Color);
+        const int band = std::min({std::max(1, pen_.Width), (w + 1) / 2, (h + 1) / 2});
+        painter.fillRect(x1, y1, w, band, pen);
+        painter.fillRect(x1, y2 - band, w, band, pen);
+        painter.fillRect(x1, y1, band, h, pen);
+        painter.fillRect(x2 - band, y1, band, h, pen);
+    }
+    painter.end();
+    Changed();
+}
+
+void TCanvas::FillRect(const TRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0 || target_->Empty()) {
+        return;
+    }
+    if (brush_.Style == bsSolid) {
+        QPainter painter(&target_->Image());
+        painter.fillRect(r.Left, r.Top, r.Width(), r.Height(), ToQColor(brush_.Color));
+    }
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+    if (r.Width() <= 0 || r.Height() <= 0 || target_->Empty()) {
+        return;
+    }
+    QPainter painter(&target_->Image());
+    const QColor c = ToQColor(brush_.Color);
+    painter.fillRect(r.Left, r.Top, r.Width(), 1, c);
+    painter.fillRect(r.Left, r.Bottom - 1, r.Width(), 1, c);
+    painter.fillRect(r.Left, r.Top, 1, r.Height(), c);
+    painter.fillRect(r.Right - 1, r.Top, 1, r.Height(), c);
+    painter.end();
+    Changed();
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+    if (target_->Empty()) {
+        return;
+    }
+    const QFont font = font_.ToQFont();
+    const QFontMetrics metrics(font);
+    const QString s = ToQString(text);
+    QPainter painter(&target_->Image());
+    if (brush_.Style == bsSolid) {
+        painter.fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(),
+                         ToQColor(brush_.Color));
+    }
+    painter.setFont(font);
+    painter.setPen(ToQColor(font_.Color()));
+    painter.drawText(QPoint(x, y + metrics.ascent()), s);
+    painter.end();
+    penPos_ = TPoint{x + metrics.horizontalAdvance(s), y};
+    Changed();
+}
+
+int TCanvas::TextWidth(const std::string& text) {
+    return QFontMetrics(font_.ToQFont()).horizontalAdvance(ToQString(text));
+}
+
+int TCanvas::TextHeight(const std::string&) {
+    return QFontMetrics(font_.ToQFont()).height();
+}
+
+TColor TCanvas::Pixel(int x, int y) const {
+    const QImage& image = target_->Image();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) {
+        return -1;
+    }
+    return FromQRgb(image.pixel(x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    QImage& image = target_->Image();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) {
+        return;
+    }
+    image.setPixel(x, y, ToQColor(color).rgb());
+    Changed();
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& source) {
+    if (target_->Empty() || source.Empty()) {
+        return;
+    }
+    QPainter painter(&target_->Image());
+    painter.drawImage(QPoint(x, y), source.Image());
+    painter.end();
+    Changed();
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
+    if (target_->Empty() || source.Empty()) {
+        return;
+    }
+    QPainter painter(&target_->Image());
+    painter.drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), source.Image());
+    painter.end();
+    Changed();
+}
+
+// ---------------------------------------------------------------- TBitmap
+
+TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() {
+    SetSize(width, height);
+}
+
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const {
+    return image_->width();
+}
+
+int TBitmap::Height() const {
+    return image_->height();
+}
+
+void TBitmap::SetSize(int width, int height) {
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == Width() && height == Height()) {
+        return;
+    }
+    QImage resized;
+    if (width > 0 && height > 0) {
+        resized = QImage(width, height, QImage::Format_RGB32);
+        resized.fill(Qt::white);
+        if (!image_->isNull()) {
+            QPainter painter(&resized);
+            painter.drawImage(QPoint(0, 0), *image_);
+        }
+    }
+    *image_ = resized;
+    Changed();
+}
+
+TCanvas* TBitmap::Canvas() {
+    if (!canvas_) {
+        canvas_ = std::make_unique<TCanvas>(this);
+    }
+    return canvas_.get();
+}
+
+bool TBitmap::LoadFromFile(const std::string& fileName) {
+    QImage loaded;
+    if (!loaded.load(ToQString(fileName))) {
+        return false;
+    }
+    *image_ = loaded.convertToFormat(QImage::Format_RGB32);
+    Changed();
+    return true;
+}
+
+bool TBitmap::SaveToFile(const std::string& fileName) const {
+    return image_->save(ToQString(fileName));
+}
+
+void TBitmap::Assign(const TBitmap& source) {
+    *image_ = source.Image().copy();
+    Changed();
+}
+
+void TBitmap::Changed() {
+    if (OnChange) {
+        OnChange();
+    }
+}

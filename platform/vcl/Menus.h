@@ -1,0 +1,46 @@
+#pragma once
+// Popup menus: a list of items (a caption of "-" makes a separator) shown at
+// a screen position.
+
+#include <string>
+#include <vector>
+
+#include "vcl/Classes.h"
+
+class QMenu;
+
+class TMenuItem : public TObject {
+  public:
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+    TNotifyEvent OnClick;
+
+  private:
+    friend class TPopupMenu;
+    class QAction* action_ = nullptr;
+    std::string caption_;
+    bool enabled_ = true;
+    int tag_ = 0;
+};
+
+class TPopupMenu : public TComponent {
+  public:
+    explicit TPopupMenu(TComponent* owner);
+    ~TPopupMenu() override;
+
+    TMenuItem* Add(const std::string& caption);
+    int Count() const { return static_cast<int>(items_.size()); }
+    TMenuItem* Items(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    // Shows the menu with its top-left corner at a screen position; returns
+    // when it is closed (after the chosen item's OnClick).
+    void Popup(int x, int y);
+
+  private:
+    QMenu* menu_;
+    std::vector<TMenuItem*> items_;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// Everything modal goes through one replaceable service: message boxes, the
+// open and save dialogs, the colour dialog and the modal showing of forms.
+// Production uses Qt's dialogs; tests install an answerer (ScriptedModal)
+// that records what was shown and answers it.
+
+#include <string>
+#include <vector>
+
+#include "vcl/Graphics.h"
+
+class TForm;
+
+struct MessageBoxRequest {
+    std::string Text;
+    std::string Caption;
+    unsigned Flags = 0;  // MB_ buttons and icon (Dialogs.h)
+};
+
+struct FileFilter {
+    std::string Description;  // "Firmware File(*.orv)"
+    std::string Pattern;      // "*.orv"; several separated by ';'
+};
+
+struct FileDialogRequest {
+    enum Kind { Open, Save };
+    Kind DialogKind = Open;
+    std::string Title;
+    std::vector<FileFilter> Filters;
+    int FilterIndex = 1;  // 1-based, as the framework counts
+    std::string DefaultExt;
+    std::string FileName;
+    bool FileMustExist = false;
+    bool OverwritePrompt = false;
+};
+
+class ModalService {
+  public:
+    virtual ~ModalService() = default;
+    // Returns the button pressed: IDOK, IDCANCEL, IDYES, IDNO (Dialogs.h).
+    virtual int MessageBox(const MessageBoxRequest& request) = 0;
+    // True with the chosen path in `fileName`; false when cancelled.
+    virtual bool FileDialog(const FileDialogRequest& request, std::string& fileName) = 0;
+    // True with the chosen colour in `color` (which holds the initial one);
+    // false when cancelled.
+    virtual bool ColorDialog(TColor& color) = 0;
+    virtual int ShowModal(TForm& form) = 0;
+};
+
+ModalService& Modal();
+// Installs `service` (null: Qt's dialogs again) and returns the one installed
+// before (null when that was Qt's).
+ModalService* SetModalService(ModalService* service);

@@ -1,0 +1,103 @@
+#pragma once
+// Buttons, labels, group boxes, check boxes, radio buttons and drop-down
+// lists.
+//
+// As in the framework, a check box or radio button whose state is changed in
+// code runs its OnClick handler just as a click would (a radio button only
+// when it becomes checked), while a combo box's OnChange and OnSelect report
+// the user's choices only.
+
+#include <memory>
+
+#include "vcl/Controls.h"
+
+class TButton : public TWinControl {
+  public:
+    explicit TButton(TWinControl* parent);
+
+  protected:
+    void ApplyCaption() override;
+    bool ClicksOnMouseRelease() const override { return false; }
+};
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+class TLabel : public TControl {
+  public:
+    explicit TLabel(TWinControl* parent);
+
+    // On (the default): the label takes the size of its text.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool autoSize);
+    void SetWordWrap(bool wrap);
+    void SetAlignment(TAlignment alignment);
+
+  protected:
+    void ApplyCaption() override;
+
+  private:
+    bool autoSize_ = true;
+};
+
+// A frame with a caption; the positions of its controls count from its
+// top-left corner.
+class TGroupBox : public TWinControl {
+  public:
+    explicit TGroupBox(TWinControl* parent);
+
+  protected:
+    void ApplyCaption() override;
+};
+
+class TCheckBox : public TWinControl {
+  public:
+    explicit TCheckBox(TWinControl* parent);
+
+    bool Checked() const;
+    // Runs OnClick when the state changes.
+    void SetChecked(bool checked);
+
+  protected:
+    void ApplyCaption() override;
+    bool ClicksOnMouseRelease() const override { return false; }
+};
+
+// Radio buttons with the same parent form one group.
+class TRadioButton : public TWinControl {
+  public:
+    explicit TRadioButton(TWinControl* parent);
+
+    bool Checked() const;
+    // Runs OnClick when the button becomes checked.
+    void SetChecked(bool checked);
+
+  protected:
+    void ApplyCaption() override;
+    bool ClicksOnMouseRelease() const override { return false; }
+};
+
+// A drop-down list: the user picks one of its items and cannot type.
+class TComboBox : public TWinControl {
+  public:
+    explicit TComboBox(TWinControl* parent);
+    ~TComboBox() override;
+
+    TStrings& Items();
+    // -1 when no item is selected; the combo then shows an empty text. An
+    // index outside the list selects nothing.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    void SetDropDownCount(int count);
+
+    // The user chose an item: OnSelect when set, else OnChange (after OnClick).
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+
+  protected:
+    std::string GetText() const override;
+    bool ClicksOnMouseRelease() const override { return false; }
+
+  private:
+    class ItemList;
+    std::unique_ptr<ItemList> items_;
+};

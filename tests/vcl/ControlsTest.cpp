@@ -1,0 +1,212 @@
+// Controls: which changes run handlers, names, alignment and lifetime.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <memory>
+
+#include "Screen.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/ScriptedModal.h"
+#include "vcl/StdCtrls.h"
+#include "win/Messages.h"
+
+namespace {
+
+class Controls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetScreenPixelsPerInch(96, 96);
+        form_ = std::make_unique<TForm>(nullptr);
+        form_->SetClientSize(400, 300);
+    }
+    void TearDown() override {
+        form_.reset();
+        SetScreenPixelsPerInch(0, 0);
+    }
+    std::unique_ptr<TForm> form_;
+};
+
+}  // namespace
+
+TEST_F(Controls, CheckBoxRunsItsClickHandlerWhenItsStateChangesInCode) {
+    auto* box = new TCheckBox(form_.get());
+    int clicks = 0;
+    box->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, box);
+        ++clicks;
+    };
+    box->SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+    box->SetChecked(true);  // no change, no handler
+    EXPECT_EQ(clicks, 1);
+    box->SetChecked(false);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(box->Checked());
+    box->SetBounds(0, 0, 100, 20);
+    form_->Show();
+    ClickAt(*box, 8, 10);  // a user's click runs it once as well
+    EXPECT_EQ(clicks, 3);
+    EXPECT_TRUE(box->Checked());
+}
+
+TEST_F(Controls, RadioButtonRunsItsClickHandlerWhenItBecomesChecked) {
+    auto* first = new TRadioButton(form_.get());
+    auto* second = new TRadioButton(form_.get());
+    int firstClicks = 0;
+    int secondClicks = 0;
+    first->OnClick = [&](TObject*) { ++firstClicks; };
+    second->OnClick = [&](TObject*) { ++secondClicks; };
+    first->SetChecked(true);
+    second->SetChecked(true);  // unchecks the first of the group without its handler
+    EXPECT_EQ(firstClicks, 1);
+    EXPECT_EQ(secondClicks, 1);
+    EXPECT_FALSE(first->Checked());
+    second->SetChecked(false);
+    EXPECT_FALSE(second->Checked());
+    EXPECT_EQ(secondClicks, 1);
+}
+
+TEST_F(Controls, TrackBarRunsItsChangeHandlerOnEveryPositionChange) {
+    auto* bar = new TTrackBar(form_.get());
+    std::vector<int> seen;
+    bar->OnChange = [&](TObject*) { seen.push_back(bar->Position()); };
+    bar->SetMin(1);
+    bar->SetMax(64);
+    bar->SetPosition(15);
+    bar->SetPosition(15);
+    bar->SetPosition(99);  // kept within the range
+    bar->SetMax(20);       // the position follows the smaller range
+    EXPECT_EQ(seen, (std::vector<int>{1, 15, 64, 20}));
+}
+
+TEST_F(Controls, ComboBoxReportsOnlyTheUsersChoice) {
+    auto* combo = new TComboBox(form_.get());
+    int changes = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    combo->Items().Add("English");
+    combo->Items().Add("简体中文");
+    EXPECT_EQ(combo->ItemIndex(), -1);  // adding selects nothing
+    EXPECT_EQ(combo->Text(), "");
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->Text(), "简体中文");
+    combo->SetItemIndex(5);  // outside the list: nothing selected
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(combo->Text(), "");
+    EXPECT_EQ(combo->Items().IndexOf("ENGLISH"), 0);
+    EXPECT_EQ(changes, 0);
+    emit static_cast<QComboBox*>(combo->Widget())->activated(0);  // what a user's pick sends
+    EXPECT_EQ(changes, 1);
+    int selects = 0;
+    combo->OnSelect = [&](TObject*) { ++selects; };  // OnSelect takes the place of OnChange
+    emit static_cast<QComboBox*>(combo->Widget())->activated(1);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Controls, PageControlReportsOnlyTheUsersChangeOfTab) {
+    auto* pages = new TPageControl(form_.get());
+    pages->SetAlign(alClient);
+    auto* a = new TTabSheet(pages);
+    auto* b = new TTabSheet(pages);
+    a->SetCaption("A");
+    b->SetCaption("B");
+    int changes = 0;
+    pages->OnChange = [&](TObject*) { ++changes; };
+    pages->SetActivePage(b);
+    EXPECT_EQ(pages->ActivePage(), b);
+    EXPECT_EQ(changes, 0);
+    form_->Show();
+    ProcessMessages();
+    EXPECT_EQ(pages->Width(), 400);  // aligned to the client area
+    EXPECT_EQ(pages->Height(), 300);
+    QTabBar* bar = static_cast<QTabWidget*>(pages->Widget())->tabBar();
+    const QPoint tab = bar->tabRect(0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, tab, bar->mapToGlobal(tab), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &press);
+    EXPECT_EQ(pages->ActivePage(), a);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(a->PageIndex(), 0);
+    EXPECT_EQ(b->PageControl(), pages);
+}
+
+TEST_F(Controls, NamesFindControlsUntilTheyAreGone) {
+    auto* group = new TGroupBox(form_.get());
+    group->SetName("GroupBox1");
+    auto* label = new TLabel(group);
+    label->SetName("Label1");
+    EXPECT_EQ(form_->FindComponent("groupbox1"), group);
+    EXPECT_EQ(form_->FindComponent("Label1"), label);  // the form owns what is inside its controls
+    delete group;                                      // takes the label with it
+    EXPECT_EQ(form_->FindComponent("GroupBox1"), nullptr);
+    EXPECT_EQ(form_->FindComponent("Label1"), nullptr);
+    EXPECT_EQ(form_->ControlCount(), 0);
+}
+
+TEST_F(Controls, AControlDeletedByItsOwnClickHandlerIsLeftAlone) {
+    auto* image = new TImage(form_.get());
+    image->SetBounds(0, 0, 20, 20);
+    int clicks = 0;
+    image->OnMouseDown = [&](TObject*, TMouseButton button, TShiftState, int x, int y) {
+        EXPECT_EQ(button, mbLeft);
+        EXPECT_EQ(x, 5);
+        EXPECT_EQ(y, 6);
+    };
+    image->OnClick = [&](TObject*) { ++clicks; };
+    form_->Show();
+    ClickAt(*image, 5, 6);
+    EXPECT_EQ(clicks, 1);
+    image->OnClick = [&](TObject* sender) {
+        ++clicks;
+        delete static_cast<TImage*>(sender);
+    };
+    ClickAt(*image, 5, 6);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(form_->ControlCount(), 0);
+}
+
+TEST_F(Controls, DesignBoundsScaleWithTheFormsPixelsPerInch) {
+    SetScreenPixelsPerInch(120, 120);
+    TForm form(nullptr);
+    auto* button = new TButton(&form);
+    button->SetDesignBounds(848, 14, 75, 25);
+    EXPECT_EQ(form.PixelsPerInch(), 120);
+    EXPECT_EQ(button->Left(), 1060);
+    EXPECT_EQ(button->Top(), 18);  // 17.5 rounds up, as the framework rounds
+    EXPECT_EQ(button->Width(), 94);
+    EXPECT_EQ(button->Height(), 31);
+}
+
+TEST_F(Controls, TimerTicksWhileEnabled) {
+    auto* timer = new TTimer(form_.get());
+    timer->SetInterval(1);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) {
+        if (++ticks == 3) {
+            timer->SetEnabled(false);
+        }
+    };
+    while (ticks < 3) {
+        WaitAndProcessMessages();
+    }
+    EXPECT_FALSE(timer->Enabled());
+    ProcessMessages();
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(Controls, ProgressBarKeepsItsPositionInRange) {
+    auto* bar = new TProgressBar(form_.get());
+    bar->SetMax(10);
+    bar->SetPosition(12);
+    EXPECT_EQ(bar->Position(), 10);
+    bar->SetMax(4);
+    EXPECT_EQ(bar->Position(), 4);
+    bar->SetPosition(-3);
+    EXPECT_EQ(bar->Position(), 0);
+}

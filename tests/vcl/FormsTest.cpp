@@ -1,0 +1,75 @@
+// Forms: window size with its frame, centring, closing, the exception box.
+#include <gtest/gtest.h>
+
+#include "Screen.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+#include "vcl/ScriptedModal.h"
+#include "vcl/StdCtrls.h"
+
+TEST(Forms, HeightCountsTheFrameAtEveryScale) {
+    struct Case {
+        int ppi, height, clientHeight, frameWidth;
+    };
+    for (const Case& c : {Case{96, 530, 502, 6}, Case{120, 662, 627, 8}, Case{144, 795, 753, 9}}) {
+        SetScreenPixelsPerInch(c.ppi, c.ppi);
+        TForm form(nullptr);
+        form.SetBorderStyle(bsSingle);
+        form.SetDesignClientSize(1271, 502);
+        form.SetHeight(c.height);
+        EXPECT_EQ(form.Height(), c.height) << c.ppi;
+        EXPECT_EQ(form.ClientHeight(), c.clientHeight) << c.ppi;
+        EXPECT_EQ(form.Width() - form.ClientWidth(), c.frameWidth) << c.ppi;
+    }
+    SetScreenPixelsPerInch(0, 0);
+}
+
+TEST(Forms, CentringAWindowWiderThanTheScreenGivesANegativeLeft) {
+    SetScreenPixelsPerInch(96, 96);
+    SetScreenSize(1024, 768);
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSingle);
+    form.SetClientSize(1271, 502);
+    form.SetPosition(poScreenCenter);
+    form.Show();
+    EXPECT_EQ(form.Left(), (1024 - 1277) / 2);  // -126, rounded toward zero
+    EXPECT_EQ(form.Top(), (768 - 530) / 2);
+    SetScreenSize(0, 0);
+    SetScreenPixelsPerInch(0, 0);
+}
+
+TEST(Forms, CloseRunsOnCloseAndCaNoneKeepsTheFormOpen) {
+    TForm form(nullptr);
+    form.Show();
+    TCloseAction answer = caNone;
+    int closes = 0;
+    form.OnClose = [&](TObject*, TCloseAction& action) {
+        EXPECT_EQ(action, caHide);
+        action = answer;
+        ++closes;
+    };
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+    answer = caHide;
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(closes, 2);
+}
+
+TEST(Forms, ExceptionsFromHandlersAndStartUpAreShownInTheExceptionBox) {
+    ScriptedModal modal;
+    Application->SetTitle("Title");
+    TForm form(nullptr);
+    auto* button = new TButton(&form);
+    button->SetBounds(0, 0, 80, 24);
+    button->OnClick = [](TObject*) { throw std::runtime_error("Cannot do it"); };
+    form.Show();
+    ClickAt(*button, 10, 10);
+    Application->ShowException("");
+    ASSERT_EQ(modal.Log().size(), 2u);
+    EXPECT_EQ(modal.Log()[0].BoxRequest.Text, "Cannot do it.");
+    EXPECT_EQ(modal.Log()[0].BoxRequest.Caption, "Title");
+    EXPECT_EQ(modal.Log()[0].BoxRequest.Flags, MB_OK | MB_ICONERROR);
+    EXPECT_EQ(modal.Log()[1].BoxRequest.Text, "");
+    Application->SetTitle("");
+}

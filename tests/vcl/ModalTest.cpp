@@ -1,0 +1,170 @@
+// Modal boxes and dialogs: posted messages and timers go on while they are
+// open, and the answerer stands in for them in tests.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <memory>
+
+#include "vcl/Dialogs.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Forms.h"
+#include "vcl/ScriptedModal.h"
+#include "vcl/StdCtrls.h"
+#include "win/MessageWindow.h"
+#include "win/Messages.h"
+
+namespace {
+
+constexpr std::uint32_t WM_PROBE = WM_USER + 7;
+
+class Probe : public TForm {
+  public:
+    Probe() : TForm(nullptr) {}
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == WM_PROBE) {
+            ++received;
+        }
+        TForm::Dispatch(message);
+    }
+    int received = 0;
+};
+
+// Runs `check` and then closes whatever modal window is open, once one is.
+void WhenModalIsOpen(std::function<void(QWidget*)> check) {
+    auto* poll = new QTimer();
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, check] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            return;
+        }
+        poll->stop();
+        check(modal);
+        poll->deleteLater();
+    });
+    poll->start();
+}
+
+}  // namespace
+
+TEST(Modal, AMessageBoxKeepsHandlingPostedMessagesAndTimers) {
+    Probe window;
+    auto* timer = new TTimer(&window);
+    timer->SetInterval(1);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    int receivedWhileOpen = -1;
+    int ticksWhileOpen = -1;
+    WhenModalIsOpen([&](QWidget* modal) {
+        PostMessage(window.Handle(), WM_PROBE, 0, 0);
+        const int ticksBefore = ticks;
+        while (window.received == 0 || ticks == ticksBefore) {
+            WaitAndProcessMessages();
+        }
+        receivedWhileOpen = window.received;
+        ticksWhileOpen = ticks - ticksBefore;
+        static_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click();
+    });
+    const int answer = MessageBox("Continue?", "Question", MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(receivedWhileOpen, 1);
+    EXPECT_GT(ticksWhileOpen, 0);
+}
+
+TEST(Modal, AModalFormRunsUntilItsModalResultIsSet) {
+    Probe window;
+    TForm dialog(&window);
+    auto* ok = new TButton(&dialog);
+    ok->SetBounds(10, 10, 80, 24);
+    ok->OnClick = [&](TObject*) { dialog.SetModalResult(mrOk); };
+    int receivedWhileOpen = -1;
+    WhenModalIsOpen([&](QWidget*) {
+        PostMessage(window.Handle(), WM_PROBE, 0, 0);
+        while (window.received == 0) {
+            WaitAndProcessMessages();
+        }
+        receivedWhileOpen = window.received;
+        ClickAt(*ok, 5, 5);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(receivedWhileOpen, 1);
+    EXPECT_FALSE(dialog.Visible());
+
+    // Closing it instead answers Cancel.
+    WhenModalIsOpen([&](QWidget*) { dialog.Close(); });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST(Modal, TheAnswererRecordsWhatWasShownAndAnswersIt) {
+    ScriptedModal modal;
+    Application->SetTitle("Keyvane");
+
+    ShowMessage("Saved.");
+    modal.AnswerBox(IDYES);
+    EXPECT_EQ(MessageBox("Restore?", "System", MB_YESNO | MB_ICONQUESTION), IDYES);
+    EXPECT_EQ(MessageBox("Again?", "System", MB_YESNO), IDNO);  // nothing scripted: No
+
+    TForm owner(nullptr);
+    TOpenDialog open(&owner);
+    open.Title = "Select a Orv Firmware File...";
+    open.Filter = "Firmware File(*.orv)|*.orv|All file(*.*)|*.*";
+    open.Options = ofFileMustExist | ofPathMustExist;
+    modal.AnswerFile("/tmp/a.orv");
+    EXPECT_TRUE(open.Execute());
+    EXPECT_EQ(open.FileName, "/tmp/a.orv");
+    EXPECT_FALSE(open.Execute());  // nothing scripted: cancelled, the name stays
+    EXPECT_EQ(open.FileName, "/tmp/a.orv");
+
+    TColorDialog colors(&owner);
+    colors.Color = clRed;
+    modal.AnswerColor(clBlue);
+    EXPECT_TRUE(colors.Execute());
+    EXPECT_EQ(colors.Color, clBlue);
+    modal.CancelColor();
+    EXPECT_FALSE(colors.Execute());
+    EXPECT_EQ(colors.Color, clBlue);
+
+    TForm dialog(&owner);
+    dialog.SetCaption("Choice a Num");
+    dialog.SetClientSize(100, 60);
+    auto* button = new TButton(&dialog);
+    button->SetBounds(10, 10, 32, 32);
+    button->OnClick = [&](TObject*) { dialog.SetModalResult(mrOk); };
+    modal.AnswerForm([&](TForm& shown) {
+        EXPECT_TRUE(shown.Visible());
+        ClickAt(*button, 16, 16);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);  // nothing scripted
+
+    const auto& log = modal.Log();
+    ASSERT_EQ(log.size(), 9u);
+    EXPECT_EQ(modal.BoxTexts(), (std::vector<std::string>{"Saved.", "Restore?", "Again?"}));
+    EXPECT_EQ(log[0].BoxRequest.Caption, "Keyvane");
+    EXPECT_EQ(log[1].BoxRequest.Flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(log[3].What, ScriptedModal::Shown::File);
+    EXPECT_EQ(log[3].FileRequest.Title, "Select a Orv Firmware File...");
+    ASSERT_EQ(log[3].FileRequest.Filters.size(), 2u);
+    EXPECT_EQ(log[3].FileRequest.Filters[0].Description, "Firmware File(*.orv)");
+    EXPECT_EQ(log[3].FileRequest.Filters[0].Pattern, "*.orv");
+    EXPECT_EQ(log[3].FileRequest.Filters[1].Pattern, "*.*");
+    EXPECT_TRUE(log[3].FileRequest.FileMustExist);
+    EXPECT_EQ(log[5].InitialColor, clRed);
+    EXPECT_EQ(log[7].What, ScriptedModal::Shown::Form);
+    EXPECT_EQ(log[7].FormCaption, "Choice a Num");
+    Application->SetTitle("");
+}
+
+TEST(Modal, TheAnswererLetsPostedMessagesThroughWhileABoxIsShown) {
+    ScriptedModal modal;
+    Probe window;
+    PostMessage(window.Handle(), WM_PROBE, 0, 0);
+    int receivedWhileShown = -1;
+    modal.WhileShown([&] { receivedWhileShown = window.received; });
+    ShowMessage("x");
+    EXPECT_EQ(receivedWhileShown, 1);
+}
