@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "KeyFunction.h"
 #include "LanguageTable.h"
 #include "MyRwHid.h"
+#include "UsageNames.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -86,10 +88,19 @@ class TMainForm : public TForm {
     void ApplyLanguageTexts();
     LanguageTable Language;  // LanguageKeys and LanguageTexts
 
-    // ------------------------------------------------ set-up steps of the editors
-    // Called by the constructor in this order; each editor fills its own.
+    // ------------------------------------------------ key functions
+    void KeyFunctionLabel(const KeyFunction* Function, int Context, std::string& Out);
+    void KeyboardKeyShortName(std::uint8_t Usage, std::string& Out);
+    void ConsumerKeyShortName(std::uint16_t Usage, std::string& Out);
+    void KeyFunctionDescription(const KeyFunction* Function, int Context, std::string& Out);
     void LoadConsumerKeyNames();
     void LoadKeyboardKeyNames();
+    void KeyboardKeyName(std::uint8_t Usage, std::string& Out);
+    void ConsumerKeyName(std::uint16_t Usage, std::string& Out);
+    UsageNames KeyNames;  // MediaKeyCodeKeys/Names and KeyBoardCodeKeys/Names
+
+    // ------------------------------------------------ set-up steps of the editors
+    // Called by the constructor in this order; each editor fills its own.
     void InitLayerTabs();
     void BuildFnKeyList();
     void BuildComboKeyList();

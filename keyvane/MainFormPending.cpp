@@ -2,10 +2,6 @@
 // editor moves its step into its own file and removes it here.
 #include "MainForm.h"
 
-// Key names (key functions).
-void TMainForm::LoadConsumerKeyNames() {}
-void TMainForm::LoadKeyboardKeyNames() {}
-
 // Function-layer editor.
 void TMainForm::InitLayerTabs() {}
 

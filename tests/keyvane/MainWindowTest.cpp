@@ -86,3 +86,19 @@ TEST_F(MainWindow, AfterCloseTheLinkMessagesAndTicksAreIgnored) {
     form.Close();  // a second close is harmless
     EXPECT_EQ(form.RwHid, nullptr);
 }
+
+TEST_F(MainWindow, KeyFunctionsUseTheUsageNamesAndTextsLoadedAtStartUp) {
+    WriteFile("KeyBoardCode.ini", "[KeyBoardCode]\n4=A\n");
+    WriteFile("MediaKeyCode.ini", "[ConsumerKeyCode]\n233=Volume Up\n");
+    TMainForm& form = Start();
+    std::string out;
+    const KeyFunction key{KF_KEY, 4, 0, 0};
+    form.KeyFunctionDescription(&key, 0, out);
+    EXPECT_EQ(out, form.LookupText(232) + "A](0x04)");
+    form.KeyFunctionLabel(&key, 0, out);
+    EXPECT_EQ(out, "A");
+    form.ConsumerKeyName(233, out);
+    EXPECT_EQ(out, "Volume Up");
+    form.KeyboardKeyName(5, out);
+    EXPECT_EQ(out, "Err!");
+}
