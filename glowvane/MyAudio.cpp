@@ -20,14 +20,14 @@ MyAudio::~MyAudio() {
 }
 
 int MyAudio::StartCapture() {
-    if (Initialised) {
-        return 1;
-    }
     {
         CriticalSectionLock hold(Lock);
         if (!Running) {
-            return 0;
+            return 0;  // stopped: there is no restart
         }
+    }
+    if (Initialised) {
+        return 1;
     }
     std::shared_ptr<audio::CaptureStream> stream = audio::OpenLoopback();
     if (!stream) {
@@ -61,7 +61,8 @@ int MyAudio::StartCapture() {
 
 void MyAudio::CaptureThread() {
     audio::Packet packet;
-    while (Stream->Read(packet) == audio::ReadStatus::Packet) {
+    audio::CaptureStream* const stream = Stream.get();  // Stream is only reset by this thread
+    while (stream->Read(packet) == audio::ReadStatus::Packet) {
         {
             CriticalSectionLock hold(Lock);
             if (!Running) {
@@ -71,10 +72,16 @@ void MyAudio::CaptureThread() {
         }
         PostMessage(NotifyWindow, WM_AUDIO_DATA, 0, 0);
     }
+    // The stream is let go here, whether the thread was stopped or the
+    // stream broke, so that a dead connection does not linger until the
+    // window closes. Packets still queued are not handed out any more.
+    std::shared_ptr<audio::CaptureStream> last;
     {
         CriticalSectionLock hold(Lock);
         ThreadEnded = 1;
+        last = std::move(Stream);
     }
+    last.reset();
     CaptureThreadDone.Set();
 }
 
@@ -94,6 +101,7 @@ int MyAudio::ReadSamples(std::uint8_t* out, std::uint32_t room, std::uint32_t* l
         return 0;
     }
     std::uint32_t n;
+    float volume;
     {
         CriticalSectionLock hold(Lock);
         if (!Running || ThreadEnded || PacketBuffer.Empty()) {
@@ -105,6 +113,7 @@ int MyAudio::ReadSamples(std::uint8_t* out, std::uint32_t room, std::uint32_t* l
             return 0;
         }
         PacketBuffer.Pop(out);
+        volume = FollowVolume ? Stream->MasterVolume() : MasterVolume;
     }
 
     // The levels are those of the sound as captured, before any volume scaling.
@@ -118,8 +127,7 @@ int MyAudio::ReadSamples(std::uint8_t* out, std::uint32_t room, std::uint32_t* l
     RightLevel = right.Level();
 
     if (FollowVolume) {
-        MasterVolume = Stream->MasterVolume();
-        const double volume = MasterVolume;
+        MasterVolume = volume;
         const double g = volume >= 1.0 ? 1.0 : (volume > 0.0 ? volume : 0.0);
         for (std::uint32_t i = 0; i < n; ++i) {
             out[i] = static_cast<std::uint8_t>(static_cast<unsigned>(std::min(g * out[i], 255.0)));
@@ -155,16 +163,17 @@ void MyAudio::SetFollowSystemVolume(bool on) {
 }
 
 void MyAudio::StopCapture() {
+    std::shared_ptr<audio::CaptureStream> stream;
     {
         CriticalSectionLock hold(Lock);
         Running = 0;
+        stream = Stream;  // null once the thread has ended
     }
-    if (!CaptureThreadHandle.joinable()) {
-        return;
+    if (stream) {
+        stream->Stop();
     }
-    Stream->Stop();
-    if (CaptureThreadDone.Wait(kStopWaitMs)) {
+    stream.reset();
+    if (CaptureThreadHandle.joinable() && CaptureThreadDone.Wait(kStopWaitMs)) {
         CaptureThreadHandle.join();
-        Stream.reset();
     }
 }

@@ -79,5 +79,6 @@ private:
     double RightLevel = 0.0;
     std::int64_t DevicePeriod = 0;  // 100-nanosecond units
     WAVEFORMATEX CaptureFormat{};
-    std::shared_ptr<audio::CaptureStream> Stream;
+    // The open loopback; let go by the capture thread as it ends.
+    std::shared_ptr<audio::CaptureStream> Stream;  // guarded by Lock while the thread runs
 };
