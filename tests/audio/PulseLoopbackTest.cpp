@@ -1,11 +1,11 @@
 // MyAudio against a real PulseAudio server whose default sink is a null sink:
 // the private server of scripts/pulse-session.sh, never the machine's own.
-#include <pulse/simple.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,30 +84,28 @@ private:
     std::optional<std::string> old_;
 };
 
-// Plays a sine tone into the default sink until it is destroyed.
+// Plays a sine tone into the default sink until it is destroyed. The tone
+// goes through pacat, so that this process holds no sound-server connection
+// but the one under test.
 class TonePlayer {
 public:
-    TonePlayer(double hz, double amplitude) : thread_([this, hz, amplitude] { Play(hz, amplitude); }) {}
+    TonePlayer(double hz, double amplitude)
+        : pacat_(popen("exec pacat --playback --raw --format=s16le --rate=48000 --channels=2 "
+                       "--latency-msec=40 >/dev/null 2>&1",
+                       "w")),
+          thread_([this, hz, amplitude] { Play(hz, amplitude); }) {}
     ~TonePlayer() {
         stop_ = true;
         thread_.join();
+        if (pacat_ != nullptr) {
+            pclose(pacat_);
+        }
     }
     bool Failed() const { return failed_; }
 
 private:
     void Play(double hz, double amplitude) {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kSinkRate, 2};
-        int error = 0;
-        // A short buffer, so that the tone starts at once.
-        pa_buffer_attr attr;
-        attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(40000, &spec));
-        attr.prebuf = static_cast<std::uint32_t>(-1);
-        attr.minreq = static_cast<std::uint32_t>(-1);
-        attr.fragsize = static_cast<std::uint32_t>(-1);
-        pa_simple* stream = pa_simple_new(nullptr, "test_audio_pulse", PA_STREAM_PLAYBACK, nullptr,
-                                          "tone", &spec, nullptr, &attr, &error);
-        if (stream == nullptr) {
+        if (pacat_ == nullptr) {
             failed_ = true;
             return;
         }
@@ -118,14 +116,16 @@ private:
                 const double s = amplitude * std::sin(2 * std::numbers::pi * hz * t / kSinkRate);
                 frames[i] = frames[i + 1] = static_cast<std::int16_t>(32767 * s);
             }
-            if (pa_simple_write(stream, frames.data(), frames.size() * 2, &error) < 0) {
+            // The pipe fills up and holds the writer back to the tone's pace.
+            if (std::fwrite(frames.data(), sizeof frames[0], frames.size(), pacat_) !=
+                frames.size()) {
                 failed_ = true;
                 break;
             }
         }
-        pa_simple_free(stream);
     }
 
+    std::FILE* pacat_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> failed_{false};
     std::thread thread_;
@@ -134,6 +134,7 @@ private:
 class PulseLoopbackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        std::signal(SIGPIPE, SIG_IGN);  // a player that died fails its write instead
         const char* session = std::getenv("KV_PULSE_SESSION");
         const char* sink = std::getenv("KV_PULSE_SINK");
         if (session != nullptr && *session != '\0' && sink != nullptr && *sink != '\0') {
