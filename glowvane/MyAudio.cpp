@@ -146,7 +146,9 @@ void MyAudio::GetChannelLevels(double* left, double* right) {
     *right = RightLevel;
 }
 
-float MyAudio::GetMasterVolume() { return MasterVolume; }
+float MyAudio::GetMasterVolume() {
+    return MasterVolume;
+}
 
 void MyAudio::GetCaptureFormat(WAVEFORMATEX* out) {
     if (Initialised && out != nullptr) {
@@ -154,7 +156,9 @@ void MyAudio::GetCaptureFormat(WAVEFORMATEX* out) {
     }
 }
 
-int MyAudio::GetPeriodMs() { return Initialised ? static_cast<int>(DevicePeriod / 10000) : 0; }
+int MyAudio::GetPeriodMs() {
+    return Initialised ? static_cast<int>(DevicePeriod / 10000) : 0;
+}
 
 void MyAudio::SetFollowSystemVolume(bool on) {
     if (Initialised) {

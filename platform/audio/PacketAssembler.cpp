@@ -22,7 +22,9 @@ void PacketAssembler::AppendData(const std::uint8_t* data, std::size_t bytes) {
     Append(data, bytes);
 }
 
-void PacketAssembler::AppendHole(std::size_t bytes) { Append(nullptr, bytes); }
+void PacketAssembler::AppendHole(std::size_t bytes) {
+    Append(nullptr, bytes);
+}
 
 void PacketAssembler::Append(const std::uint8_t* data, std::size_t bytes) {
     while (bytes > 0) {

@@ -11,7 +11,9 @@ PacketFifo::PacketFifo(std::size_t capacityBytes, std::size_t maxPackets)
       sizes_(std::make_unique<std::size_t[]>(std::max<std::size_t>(maxPackets, 1))),
       maxPackets_(std::max<std::size_t>(maxPackets, 1)) {}
 
-std::size_t PacketFifo::FrontSize() const { return count_ == 0 ? 0 : sizes_[first_]; }
+std::size_t PacketFifo::FrontSize() const {
+    return count_ == 0 ? 0 : sizes_[first_];
+}
 
 void PacketFifo::Push(const std::uint8_t* data, std::size_t bytes) {
     bytes = std::min(bytes, capacity_);

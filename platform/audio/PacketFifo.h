@@ -38,8 +38,8 @@ private:
 
     std::unique_ptr<std::uint8_t[]> bytes_;
     std::size_t capacity_;
-    std::size_t head_ = 0;  // offset of the oldest packet's first byte
-    std::size_t used_ = 0;  // bytes held
+    std::size_t head_ = 0;                  // offset of the oldest packet's first byte
+    std::size_t used_ = 0;                  // bytes held
     std::unique_ptr<std::size_t[]> sizes_;  // ring of packet lengths
     std::size_t maxPackets_;
     std::size_t first_ = 0;  // index of the oldest packet's length

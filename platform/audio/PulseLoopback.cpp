@@ -121,8 +121,7 @@ PulseLoopback::~PulseLoopback() {
 template <class Done>
 bool PulseLoopback::WaitFor(Done done) {
     std::unique_lock<std::mutex> hold(lock_);
-    return changed_.wait_for(hold, kAnswerTimeout, [&] { return done() || failed_; }) &&
-           !failed_;
+    return changed_.wait_for(hold, kAnswerTimeout, [&] { return done() || failed_; }) && !failed_;
 }
 
 // Waits for the answer to a request made under the main loop lock.
@@ -139,8 +138,8 @@ bool PulseLoopback::Open() {
     if (mainloop_ == nullptr) {
         return false;
     }
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_),
-                              program_invocation_short_name);
+    context_ =
+        pa_context_new(pa_threaded_mainloop_get_api(mainloop_), program_invocation_short_name);
     if (context_ == nullptr) {
         return false;
     }
@@ -339,7 +338,7 @@ void PulseLoopback::OnStreamState(pa_stream* stream, void* self) {
 
 void PulseLoopback::OnStreamRead(pa_stream* stream, std::size_t, void* self) {
     auto* me = static_cast<PulseLoopback*>(self);
-    std::lock_guard<std::mutex> hold(me->lock_);
+    std::unique_lock<std::mutex> hold(me->lock_);
     for (;;) {
         const void* data = nullptr;
         std::size_t bytes = 0;
@@ -357,7 +356,13 @@ void PulseLoopback::OnStreamRead(pa_stream* stream, std::size_t, void* self) {
         }
         pa_stream_drop(stream);
     }
-    me->changed_.notify_all();
+    // The reader only wants whole packets; it is woken after the lock is
+    // left, so that it does not wake only to wait for the lock.
+    const bool wake = me->assembler_->HasPacket() || me->failed_;
+    hold.unlock();
+    if (wake) {
+        me->changed_.notify_all();
+    }
 }
 
 }  // namespace

@@ -253,9 +253,9 @@ TEST_F(MyAudioStartFailureTest, NoDeviceMeansNoStartNoThreadAndNothingToRead) {
 }
 
 TEST_F(MyAudioStartFailureTest, AStreamThatIsNotEightBitStereoIsRefused) {
-    for (const audio::StreamFormat format : {audio::StreamFormat{48000, 1, 8, 10000},
-                                             audio::StreamFormat{48000, 6, 8, 10000},
-                                             audio::StreamFormat{48000, 2, 16, 10000}}) {
+    for (const audio::StreamFormat format :
+         {audio::StreamFormat{48000, 1, 8, 10000}, audio::StreamFormat{48000, 6, 8, 10000},
+          audio::StreamFormat{48000, 2, 16, 10000}}) {
         source_->SetFormat(format);
         MyAudio capture(window_.Handle());
         EXPECT_EQ(capture.StartCapture(), 0) << format.channels << " x " << format.bitsPerSample;

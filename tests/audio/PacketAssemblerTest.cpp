@@ -29,8 +29,8 @@ TEST(PacketAssemblerTest, CutsPiecesOfAnySizeIntoWholePeriods) {
         ASSERT_TRUE(assembler.Pop(packet)) << i;
         EXPECT_EQ(packet.frames, 4u);
         EXPECT_FALSE(packet.silent);
-        EXPECT_EQ(packet.bytes, std::vector<std::uint8_t>(stream.begin() + 8 * i,
-                                                          stream.begin() + 8 * i + 8));
+        EXPECT_EQ(packet.bytes,
+                  std::vector<std::uint8_t>(stream.begin() + 8 * i, stream.begin() + 8 * i + 8));
     }
     EXPECT_FALSE(assembler.Pop(packet)) << "3 bytes wait for the rest of their packet";
 }

@@ -51,7 +51,8 @@ TEST(PacketFifoTest, TheOldestPacketsMakeRoomForANewOne) {
         }
         ASSERT_EQ(fifo.Packets(), c.kept);
         for (std::size_t i = 0; i < c.kept; ++i) {
-            EXPECT_EQ(PopFront(fifo), Filled(c.bytesEach, static_cast<std::uint8_t>(c.firstKept + i)));
+            EXPECT_EQ(PopFront(fifo),
+                      Filled(c.bytesEach, static_cast<std::uint8_t>(c.firstKept + i)));
         }
     }
 }

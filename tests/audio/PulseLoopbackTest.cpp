@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
@@ -167,7 +167,8 @@ protected:
     template <class Seen>
     void Drain(MyAudio& audio, Seen seen) {
         std::uint32_t len = 0;
-        while (audio.ReadSamples(buffer_.data(), static_cast<std::uint32_t>(buffer_.size()), &len)) {
+        while (
+            audio.ReadSamples(buffer_.data(), static_cast<std::uint32_t>(buffer_.size()), &len)) {
             seen(len);
         }
     }
