@@ -27,6 +27,7 @@ constexpr std::uint32_t WM_AUDIO_DATA = WM_USER + 110;  // 1134
 class MyAudio : public AudioInput {
 public:
     static constexpr std::size_t kPacketBufferSize = 1u << 20;  // 1 MiB
+    static constexpr std::size_t kMaxQueuedPackets = 4096;
 
     explicit MyAudio(WindowHandle notify);
     ~MyAudio() override;
@@ -47,6 +48,8 @@ public:
     int ReadSamples(std::uint8_t* out, std::uint32_t room, std::uint32_t* len) override;
 
     void GetChannelLevels(double* left, double* right) override;
+    // The master volume read at the start, and again by every ReadSamples
+    // while following it.
     float GetMasterVolume() override;
     // The 18-byte capture format: PCM, 2 channels, the device's rate, 8 bits.
     // Leaves out alone unless capturing started.
@@ -65,8 +68,10 @@ private:
     void StorePacket(const audio::Packet& packet);
 
     float MasterVolume = 0.0f;  // 0.0 to 1.0
-    // Packets captured and not yet read, each with its own length.
-    audio::PacketFifo PacketBuffer{kPacketBufferSize, 4096};
+    // Packets captured and not yet read, each with its own length. A window
+    // that falls behind by more than the buffer (about 10 s at 48 kHz) loses
+    // the oldest ones.
+    audio::PacketFifo PacketBuffer{kPacketBufferSize, kMaxQueuedPackets};
     std::uint8_t Running = 1;      // cleared by StopCapture; guarded by Lock
     std::uint8_t ThreadEnded = 0;  // the capture thread has returned; guarded by Lock
     CriticalSection Lock;
