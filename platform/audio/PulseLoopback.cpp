@@ -208,7 +208,9 @@ bool PulseLoopback::Open() {
 
     // The server converts to 8-bit samples and mixes any channel layout to
     // stereo. Fragments of one period keep the packets small and the latency
-    // low; the capture does not keep an otherwise idle sink awake.
+    // low; the capture does not keep an otherwise idle sink awake. The stream
+    // stays on this sink: were the sink removed, the server would otherwise
+    // move it to another source, perhaps a microphone; it ends instead.
     pa_sample_spec spec{PA_SAMPLE_U8, rate, 2};
     pa_channel_map map;
     pa_channel_map_init_stereo(&map);
@@ -226,8 +228,8 @@ bool PulseLoopback::Open() {
         }
         pa_stream_set_state_callback(stream_, OnStreamState, this);
         pa_stream_set_read_callback(stream_, OnStreamRead, this);
-        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY |
-                                                          PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND);
+        const auto flags = static_cast<pa_stream_flags_t>(
+            PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND | PA_STREAM_DONT_MOVE);
         if (pa_stream_connect_record(stream_, monitor.c_str(), &attr, flags) < 0) {
             return false;
         }
