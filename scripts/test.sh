@@ -8,13 +8,16 @@ scripts/deps.sh
 jobs=$(nproc)
 
 scripts/build.sh release
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+# Each stage runs inside its own private sound server (a null sink as the
+# default device), which is stopped when the stage ends.
+scripts/pulse-session.sh run \
+  ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 scripts/build.sh asan
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build/asan --output-on-failure -j "$jobs"
+  scripts/pulse-session.sh run ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 scripts/build.sh tsan
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threaded
+  scripts/pulse-session.sh run ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threaded
 echo "All tests passed."

@@ -1,0 +1,303 @@
+// MyAudio against a real PulseAudio server whose default sink is a null sink:
+// the private server of scripts/pulse-session.sh, never the machine's own.
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AudioWindow.h"
+#include "MyAudio.h"
+
+namespace {
+
+constexpr std::uint32_t kSinkRate = 48000;  // the session's null sink
+constexpr std::uint32_t kPeriodFrames = kSinkRate / 100;
+
+// Runs the session script; returns its exit status and what it printed.
+int RunSessionScript(const std::string& args, std::string& output) {
+    const std::string command = std::string(KV_PULSE_SESSION_SCRIPT) + " " + args;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return -1;
+    }
+    char buffer[512];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Sets the NAME=value lines the script prints; returns the session folder.
+std::string ExportSession(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line;
+    std::string session;
+    while (std::getline(lines, line)) {
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        const std::string name = line.substr(0, eq);
+        setenv(name.c_str(), line.c_str() + eq + 1, 1);
+        if (name == "KV_PULSE_SESSION") {
+            session = line.substr(eq + 1);
+        }
+    }
+    return session;
+}
+
+bool Pactl(const std::string& args) {
+    return std::system(("pactl " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Points the sound clients of this process at another server while it lives.
+class ServerOverride {
+public:
+    explicit ServerOverride(const std::string& server) {
+        if (const char* old = std::getenv("PULSE_SERVER")) {
+            old_ = old;
+        }
+        setenv("PULSE_SERVER", server.c_str(), 1);
+    }
+    ~ServerOverride() {
+        if (old_) {
+            setenv("PULSE_SERVER", old_->c_str(), 1);
+        } else {
+            unsetenv("PULSE_SERVER");
+        }
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+// Plays a sine tone into the default sink until it is destroyed. The tone
+// goes through pacat, so that this process holds no sound-server connection
+// but the one under test.
+class TonePlayer {
+public:
+    TonePlayer(double hz, double amplitude)
+        : pacat_(popen("exec pacat --playback --raw --format=s16le --rate=48000 --channels=2 "
+                       "--latency-msec=40 >/dev/null 2>&1",
+                       "w")),
+          thread_([this, hz, amplitude] { Play(hz, amplitude); }) {}
+    ~TonePlayer() {
+        stop_ = true;
+        thread_.join();
+        if (pacat_ != nullptr) {
+            pclose(pacat_);
+        }
+    }
+    bool Failed() const { return failed_; }
+
+private:
+    void Play(double hz, double amplitude) {
+        if (pacat_ == nullptr) {
+            failed_ = true;
+            return;
+        }
+        std::vector<std::int16_t> frames(2 * kPeriodFrames);
+        std::uint64_t t = 0;
+        while (!stop_) {
+            for (std::size_t i = 0; i < frames.size(); i += 2, ++t) {
+                const double s = amplitude * std::sin(2 * std::numbers::pi * hz * t / kSinkRate);
+                frames[i] = frames[i + 1] = static_cast<std::int16_t>(32767 * s);
+            }
+            // The pipe fills up and holds the writer back to the tone's pace.
+            if (std::fwrite(frames.data(), sizeof frames[0], frames.size(), pacat_) !=
+                frames.size()) {
+                failed_ = true;
+                break;
+            }
+        }
+    }
+
+    std::FILE* pacat_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> failed_{false};
+    std::thread thread_;
+};
+
+class PulseLoopbackTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::signal(SIGPIPE, SIG_IGN);  // a player that died fails its write instead
+        const char* session = std::getenv("KV_PULSE_SESSION");
+        const char* sink = std::getenv("KV_PULSE_SINK");
+        if (session != nullptr && *session != '\0' && sink != nullptr && *sink != '\0') {
+            return;  // run inside pulse-session.sh
+        }
+        std::string output;
+        const int status = RunSessionScript("start", output);
+        if (status == 3) {
+            skipReason_ = "pulseaudio is not installed";
+        } else if (status != 0) {
+            startError_ = "pulse-session.sh start failed (" + std::to_string(status) + ")";
+        } else {
+            ownSession_ = ExportSession(output);
+        }
+    }
+    static void TearDownTestSuite() {
+        if (!ownSession_.empty()) {
+            std::string output;
+            RunSessionScript("stop " + ownSession_, output);
+        }
+    }
+    void SetUp() override {
+        if (!skipReason_.empty()) {
+            GTEST_SKIP() << skipReason_;
+        }
+        ASSERT_TRUE(startError_.empty()) << startError_;
+    }
+
+    // Reads every packet that waits; calls seen(len) after each.
+    template <class Seen>
+    void Drain(MyAudio& audio, Seen seen) {
+        std::uint32_t len = 0;
+        while (
+            audio.ReadSamples(buffer_.data(), static_cast<std::uint32_t>(buffer_.size()), &len)) {
+            seen(len);
+        }
+    }
+
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(1u << 20);
+    AudioWindow window_;
+
+    static inline std::string skipReason_;
+    static inline std::string startError_;
+    static inline std::string ownSession_;
+};
+
+int RisingCrossings(const std::uint8_t* samples, std::uint32_t n) {
+    int crossings = 0;
+    for (std::uint32_t i = 1; i < n; ++i) {
+        crossings += samples[i - 1] < 128 && samples[i] >= 128;
+    }
+    return crossings;
+}
+
+TEST_F(PulseLoopbackTest, CapturesWhatIsPlayedAtTheSinksRateInPacketsOfOnePeriod) {
+    MyAudio audio(window_.Handle());
+    ASSERT_EQ(audio.StartCapture(), 1);
+    WAVEFORMATEX format{};
+    audio.GetCaptureFormat(&format);
+    EXPECT_EQ(format.wFormatTag, 1);
+    EXPECT_EQ(format.nChannels, 2);
+    EXPECT_EQ(format.nSamplesPerSec, kSinkRate);
+    EXPECT_EQ(format.wBitsPerSample, 8);
+    EXPECT_EQ(audio.GetPeriodMs(), 10);
+
+    TonePlayer tone(1000, 0.5);
+    std::vector<std::uint32_t> lengths;
+    int loud = 0;
+    const bool heard = PumpUntil([&] {
+        Drain(audio, [&](std::uint32_t len) {
+            lengths.push_back(len);
+            double left, right;
+            audio.GetChannelLevels(&left, &right);
+            if (left > 100 && right > 100) {
+                ++loud;
+                // Half of full scale swings about 64 each way; 1 kHz makes
+                // 10 cycles in a 10 ms packet.
+                EXPECT_NEAR(left, 127, 5);
+                EXPECT_NEAR(RisingCrossings(buffer_.data(), len), 10, 1);
+            }
+        });
+        return loud >= 20;
+    });
+    EXPECT_TRUE(heard) << "packets with the tone: " << loud << " of " << lengths.size();
+    EXPECT_FALSE(tone.Failed());
+    for (std::uint32_t len : lengths) {
+        ASSERT_EQ(len, kPeriodFrames);
+    }
+    audio.StopCapture();
+}
+
+TEST_F(PulseLoopbackTest, FollowsTheSinksVolume) {
+    MyAudio audio(window_.Handle());
+    ASSERT_EQ(audio.StartCapture(), 1);
+    EXPECT_FLOAT_EQ(audio.GetMasterVolume(), 1.0f);
+    audio.SetFollowSystemVolume(true);
+
+    for (const auto& [setting, volume] : {std::pair{"50%", 0.5f}, std::pair{"100%", 1.0f}}) {
+        SCOPED_TRACE(setting);
+        ASSERT_TRUE(Pactl(std::string("set-sink-volume @DEFAULT_SINK@ ") + setting));
+        EXPECT_TRUE(PumpUntil([&] {
+            Drain(audio, [](std::uint32_t) {});
+            return std::abs(audio.GetMasterVolume() - volume) < 0.001f;
+        })) << audio.GetMasterVolume();
+    }
+    audio.StopCapture();
+}
+
+TEST_F(PulseLoopbackTest, ASuspendedSinkGivesSilentPacketsUntilItRunsAgain) {
+    MyAudio audio(window_.Handle());
+    ASSERT_EQ(audio.StartCapture(), 1);
+    auto waitFor = [&](auto wanted) {
+        bool seen = false;
+        PumpUntil([&] {
+            Drain(audio, [&](std::uint32_t len) {
+                seen = seen || (len == kPeriodFrames && wanted(buffer_[0]) &&
+                                std::all_of(buffer_.begin(), buffer_.begin() + len,
+                                            [&](auto b) { return b == buffer_[0]; }));
+            });
+            return seen;
+        });
+        return seen;
+    };
+    // A running null sink plays silence, 128; a silent packet is zero bytes.
+    EXPECT_TRUE(waitFor([](std::uint8_t b) { return b == 128; }));
+    ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 1"));
+    EXPECT_TRUE(waitFor([](std::uint8_t b) { return b == 0; }));
+    double left = -1, right = -1;
+    audio.GetChannelLevels(&left, &right);
+    EXPECT_EQ(left, 0.0);
+    EXPECT_EQ(right, 0.0);
+    ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
+    EXPECT_TRUE(waitFor([](std::uint8_t b) { return b == 128; }));
+    audio.StopCapture();
+}
+
+// Needs no server at all, so it also runs where pulseaudio is not installed.
+TEST(PulseLoopbackWithoutServerTest, NoServerMeansNoStart) {
+    const ServerOverride none("unix:/nonexistent/kv-pulse/native");
+    AudioWindow window;
+    MyAudio audio(window.Handle());
+    EXPECT_EQ(audio.StartCapture(), 0);
+    audio.StopCapture();
+}
+
+TEST_F(PulseLoopbackTest, AServerWithoutADefaultSinkMeansNoStart) {
+    std::string output;
+    ASSERT_EQ(RunSessionScript("start --no-sink", output), 0);
+    std::string server, session;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("PULSE_SERVER=", 0) == 0) {
+            server = line.substr(13);
+        } else if (line.rfind("KV_PULSE_SESSION=", 0) == 0) {
+            session = line.substr(17);
+        }
+    }
+    {
+        const ServerOverride sinkless(server);
+        MyAudio audio(window_.Handle());
+        EXPECT_EQ(audio.StartCapture(), 0);
+    }
+    RunSessionScript("stop " + session, output);
+}
+
+}  // namespace
