@@ -100,9 +100,9 @@ class TMainForm : public TForm {
     bool SendFed(BlockChunker& Chunks);
     // Hands one received frame to its handler by the link state.
     void DispatchFrame(const std::uint8_t Frame[64]);
-    ReplyAssemblers Assemblers;     // one per chunked reply; reset when the device is lost
-    std::uint32_t DeviceLosses = 0; // WM_HID_CLOSED messages handled
-    std::uint32_t WriterEnds = 0;   // HID_WRITE_DONE messages handled
+    ReplyAssemblers Assemblers;      // one per chunked reply; reset when the device is lost
+    std::uint32_t DeviceLosses = 0;  // WM_HID_CLOSED messages handled
+    std::uint32_t WriterEnds = 0;    // HID_WRITE_DONE messages handled
 
     // ------------------------------------------------ connection and version check
     // (MainFormConnection.cpp)
@@ -132,13 +132,15 @@ class TMainForm : public TForm {
     void Button45Click(TObject* Sender);
     void Button46Click(TObject* Sender);
     void Button47Click(TObject* Sender);
+    // A firmware file that failed a check: closed, not flashable, reported.
+    void RefuseFirmwareFile(FirmwareCheck Check);
     std::uint8_t BootLoaderVersion[3] = {};  // code 3, hardware, boot-loader version
     std::uint8_t Flashing = 0;               // 1 while a firmware upload is written
     ::FirmwareFile FirmwareFile;             // the chosen file, open until it is flashed
     std::uint32_t FirmwareFileSize = 0;
     ::FirmwareHeader FirmwareHeader;
-    std::vector<std::uint8_t> FirmwarePayload;
-    std::uint32_t FlashReportsWritten = 0;  // reports written since flashing began
+    std::vector<std::uint8_t> FirmwarePayload;  // at most kFirmwarePayloadLimit bytes
+    std::uint32_t FlashReportsWritten = 0;      // reports written since flashing began
 
     // ------------------------------------------------ replies of the editors
     // Called by the keyboard reply dispatch with each report of their code;

@@ -5,8 +5,8 @@
 // across a session, so assemblers and buttons carry state from one to the
 // next.
 #include <QApplication>
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 

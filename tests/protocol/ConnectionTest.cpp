@@ -30,9 +30,9 @@ TEST_F(Connection, ChainOfReadsRunsInOrderAndTheCaptionShowsTheVersions) {
         EXPECT_EQ(form.Caption(), kDisconnectedCaption);
         ConnectKeyboard(form);
         // The layer-state editor continues the chain once it lands.
-        EXPECT_EQ(recorder_->SentCodes(), (std::vector<int>{CMD_GET_VERSION, CMD_READ_HW_CONFIG1,
-                                                             CMD_READ_HW_CONFIG2,
-                                                             CMD_READ_LAYER_STATE}));
+        EXPECT_EQ(recorder_->SentCodes(),
+                  (std::vector<int>{CMD_GET_VERSION, CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2,
+                                    CMD_READ_LAYER_STATE}));
         EXPECT_EQ(form.Caption(), std::string(kKeyboardConnectedCaption) + c.caption);
         EXPECT_EQ(form.CompatFlags, 0);
         EXPECT_FALSE(form.Timer1->Enabled());
@@ -71,7 +71,7 @@ TEST_F(Connection, VersionsThatDoNotFitSendTheKeyboardToItsBootLoader) {
     EXPECT_FALSE(form.Button38->Enabled());
     EXPECT_FALSE(form.Button48->Enabled());
     EXPECT_EQ(form.Caption(), kDisconnectedCaption);  // not changed by the check
-    EXPECT_EQ(SentCount(CMD_READ_HW_CONFIG1), 0);      // no configuration is read
+    EXPECT_EQ(SentCount(CMD_READ_HW_CONFIG1), 0);     // no configuration is read
 
     // The keyboard restarts as its boot loader; the poll finds it.
     ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
@@ -116,7 +116,8 @@ TEST_F(Connection, PartialReplyStopsTheChainAndTheNextConnectionReadsItWhole) {
     });
     Poll(form);
     ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_HW_CONFIG1) == 1; }));
-    ASSERT_TRUE(PumpUntil([&] { return form.Assemblers.For(CMD_HW_CONFIG1_DATA).Held() == 7 * 56; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return form.Assemblers.For(CMD_HW_CONFIG1_DATA).Held() == 7 * 56; }));
     ProcessMessages();
     EXPECT_EQ(SentCount(CMD_READ_HW_CONFIG2), 0);  // the chain stopped at its step
     EXPECT_EQ(form.HwConfigImage[kbdsim::hw::Columns], 0);
@@ -128,8 +129,8 @@ TEST_F(Connection, PartialReplyStopsTheChainAndTheNextConnectionReadsItWhole) {
     Poll(form);
     ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; })) << Codes();
     const kbdsim::HwConfigImage expected = kbdsim::BuildHwConfigImage({});
-    EXPECT_TRUE(std::equal(std::begin(form.HwConfigImage), std::end(form.HwConfigImage),
-                           expected.begin()));
+    EXPECT_TRUE(
+        std::equal(std::begin(form.HwConfigImage), std::end(form.HwConfigImage), expected.begin()));
 }
 
 TEST_F(Connection, FailedWriteShowsText210OnceAndThePollReconnects) {
@@ -139,9 +140,12 @@ TEST_F(Connection, FailedWriteShowsText210OnceAndThePollReconnects) {
     modal_.WhileShown([&] { sim_->SetFailWrites(false); });
     form.SendCommand(CMD_READ_LOCK_KEYS, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return !modal_.BoxTexts().empty(); }));
-    ASSERT_TRUE(PumpUntil([&] { return form.Caption().find("(KeyBoard Connected)") != std::string::npos &&
-                                       form.RwHid->GetLinkState() == LINK_KEYBOARD; },
-                          std::chrono::seconds(5)));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return form.Caption().find("(KeyBoard Connected)") != std::string::npos &&
+                   form.RwHid->GetLinkState() == LINK_KEYBOARD;
+        },
+        std::chrono::seconds(5)));
     EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(210)});
 }
 

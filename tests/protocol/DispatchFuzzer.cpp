@@ -7,8 +7,8 @@
 #include "win/Messages.h"
 
 DispatchFuzzer::DispatchFuzzer() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("keyvane_fuzz_" + std::to_string(::getpid()));
+    folder_ =
+        std::filesystem::temp_directory_path() / ("keyvane_fuzz_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     SetProgramFolder(folder_.string());
     SetScreenPixelsPerInch(96, 96);

@@ -12,7 +12,7 @@
 #include "vcl/ScriptedModal.h"
 
 class DispatchFuzzer {
-  public:
+public:
     DispatchFuzzer();
     ~DispatchFuzzer();
     DispatchFuzzer(const DispatchFuzzer&) = delete;
@@ -22,7 +22,7 @@ class DispatchFuzzer {
     void Feed(bool bootLoader, const std::uint8_t frame[64]);
     TMainForm& Form() { return *form_; }
 
-  private:
+private:
     void Connect(bool bootLoader);
 
     std::filesystem::path folder_;

@@ -15,10 +15,10 @@ TEST_F(Hardware, KeyFiltersHideTheSpecialKeys) {
         bool hidden;         // LED picker, custom backlight
         bool hiddenTrigger;  // trigger-layer picture
     };
-    for (const Case& c : {Case{0, 0x00, false, false}, Case{5, 0xB0, true, false},
-                          Case{6, 0xB1, true, true}, Case{7, 0xB2, true, true},
-                          Case{175, 0xAF, false, false}, Case{176, 0x00, true, true},
-                          Case{255, 0x00, true, true}, Case{-1, 0x00, true, true}}) {
+    for (const Case& c :
+         {Case{0, 0x00, false, false}, Case{5, 0xB0, true, false}, Case{6, 0xB1, true, true},
+          Case{7, 0xB2, true, true}, Case{175, 0xAF, false, false}, Case{176, 0x00, true, true},
+          Case{255, 0x00, true, true}, Case{-1, 0x00, true, true}}) {
         if (c.key >= 0 && c.key < 176) {
             form.HwConfigImage[244 + c.key] = c.attribute;
         }
@@ -28,13 +28,16 @@ TEST_F(Hardware, KeyFiltersHideTheSpecialKeys) {
 }
 
 class HwConfigWrite : public KbdsimWindowFixture {
-  protected:
+protected:
     // A description unlike the simulator's own, so the read-back shows it.
     std::string Image() {
-        kbdsim::HwConfigImage image = kbdsim::BuildHwConfigImage({.extraKeys = false, .buzzer = false});
+        kbdsim::HwConfigImage image =
+            kbdsim::BuildHwConfigImage({.extraKeys = false, .buzzer = false});
         return std::string(image.begin(), image.end());
     }
-    std::string PhyCfg(const std::string& tail = "") { return std::string("\x04\x86", 2) + Image() + tail; }
+    std::string PhyCfg(const std::string& tail = "") {
+        return std::string("\x04\x86", 2) + Image() + tail;
+    }
 
     TMainForm& Connected() {
         TMainForm& form = StartWith();
@@ -51,10 +54,10 @@ TEST_F(HwConfigWrite, AFileThatFailsItsChecksSendsNothing) {
         int text;
     };
     const std::string good = PhyCfg();
-    for (const Case& c : {Case{"missing.PhyCfg", "", 334},
-                          Case{"swapped.PhyCfg", std::string("\x86\x04", 2) + Image(), 335},
-                          Case{"one.PhyCfg", "\x04", 335},
-                          Case{"short.PhyCfg", good.substr(0, 2417), 336}}) {
+    for (const Case& c :
+         {Case{"missing.PhyCfg", "", 334},
+          Case{"swapped.PhyCfg", std::string("\x86\x04", 2) + Image(), 335},
+          Case{"one.PhyCfg", "\x04", 335}, Case{"short.PhyCfg", good.substr(0, 2417), 336}}) {
         TMainForm& form = Connected();
         if (!c.content.empty()) {
             WriteFile(c.name, c.content);
@@ -102,9 +105,11 @@ TEST_F(HwConfigWrite, WritesTheWholeDescriptionAndReadsItBack) {
             sent.append(frame.begin() + 8, frame.begin() + 8 + frame[1]);
         }
         EXPECT_EQ(sent, Image());
-        EXPECT_EQ(std::vector<int>(codes.begin() + 44, codes.end()),
-                  (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE}));
-        EXPECT_EQ(std::string(std::begin(form.HwConfigImage), std::end(form.HwConfigImage)), Image());
+        EXPECT_EQ(
+            std::vector<int>(codes.begin() + 44, codes.end()),
+            (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE}));
+        EXPECT_EQ(std::string(std::begin(form.HwConfigImage), std::end(form.HwConfigImage)),
+                  Image());
         EXPECT_FALSE(form.GroupBox19->Visible());  // the new description has no buzzer
     }
 }

@@ -15,7 +15,7 @@
 #include "win/Messages.h"
 
 class KbdsimWindowFixture : public KeyvaneFixture {
-  protected:
+protected:
     void SetUp() override {
         KeyvaneFixture::SetUp();
         WriteFile("Skin.ini", "[Language]\nName=English.ini\n");
@@ -33,7 +33,8 @@ class KbdsimWindowFixture : public KeyvaneFixture {
         form_.reset();
         hid::RemoveAllBackends();
         sim_ = kbdsim::Simulator::Create(config);
-        recorder_ = std::make_shared<RecordingBackend>(std::make_shared<kbdsim::LocalBackend>(sim_));
+        recorder_ =
+            std::make_shared<RecordingBackend>(std::make_shared<kbdsim::LocalBackend>(sim_));
         hid::InstallBackend(recorder_);
         TMainForm& form = Start();
         form.Show();
@@ -57,9 +58,7 @@ class KbdsimWindowFixture : public KeyvaneFixture {
 
     // One tick of the poll, as the timer would give it, and the replies that
     // follow until the window knows what it found.
-    void Poll(TMainForm& form) {
-        form.Timer1Timer(form.Timer1);
-    }
+    void Poll(TMainForm& form) { form.Timer1Timer(form.Timer1); }
 
     // Connects to the keyboard and waits for the chain of reads to reach the
     // layer state request (the last step its own handlers send).

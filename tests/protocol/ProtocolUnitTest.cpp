@@ -158,9 +158,9 @@ TEST(VersionCheck, FitsOnlyTheTwoKnownSets) {
     struct Case {
         std::uint8_t hw, fw, bl, flags;
     };
-    for (const Case& c : {Case{1, 4, 1, 0}, Case{2, 3, 2, 0}, Case{1, 3, 1, 4}, Case{2, 4, 2, 4},
-                          Case{1, 4, 2, 2}, Case{2, 2, 1, 6}, Case{3, 4, 1, 1}, Case{0, 4, 1, 1},
-                          Case{1, 0x14, 1, 4}}) {
+    for (const Case& c :
+         {Case{1, 4, 1, 0}, Case{2, 3, 2, 0}, Case{1, 3, 1, 4}, Case{2, 4, 2, 4}, Case{1, 4, 2, 2},
+          Case{2, 2, 1, 6}, Case{3, 4, 1, 1}, Case{0, 4, 1, 1}, Case{1, 0x14, 1, 4}}) {
         EXPECT_EQ(CompatibilityFlags(c.hw, c.fw, c.bl), c.flags)
             << int(c.hw) << "," << int(c.fw) << "," << int(c.bl);
     }

@@ -16,7 +16,7 @@
 using SentFrame = std::array<std::uint8_t, 64>;
 
 class RecordingBackend : public hid::Backend {
-  public:
+public:
     explicit RecordingBackend(std::shared_ptr<hid::Backend> inner) : inner_(std::move(inner)) {}
 
     std::string Prefix() const override { return inner_->Prefix(); }
@@ -57,9 +57,9 @@ class RecordingBackend : public hid::Backend {
         readHook_ = std::move(hook);
     }
 
-  private:
+private:
     class RecordingDevice : public hid::Device {
-      public:
+    public:
         RecordingDevice(std::shared_ptr<hid::Device> inner, RecordingBackend& owner)
             : inner_(std::move(inner)), owner_(owner) {}
         bool GetAttributes(std::uint16_t& vendorId, std::uint16_t& productId) override {
@@ -100,7 +100,7 @@ class RecordingBackend : public hid::Backend {
         }
         void Close() override { inner_->Close(); }
 
-      private:
+    private:
         std::shared_ptr<hid::Device> inner_;
         RecordingBackend& owner_;
     };
