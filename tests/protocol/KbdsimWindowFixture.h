@@ -36,9 +36,9 @@ protected:
         recorder_ =
             std::make_shared<RecordingBackend>(std::make_shared<kbdsim::LocalBackend>(sim_));
         hid::InstallBackend(recorder_);
-        TMainForm& form = Start();
-        form.Show();
-        return form;
+        // Not shown: nothing here needs painting, and painting runs in Qt's
+        // pooled threads, which the thread sanitizer cannot see into.
+        return Start();
     }
 
     // Pumps the window's messages until `done`, or fails after `limit`.
