@@ -7,15 +7,21 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "FirmwareFile.h"
+#include "HwConfigLayout.h"
 #include "KeyFunction.h"
 #include "LanguageTable.h"
 #include "MyRwHid.h"
+#include "ReplyAssembler.h"
 #include "UsageNames.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
+
+class BlockChunker;
 
 class TMainForm : public TForm {
   public:
@@ -76,8 +82,84 @@ class TMainForm : public TForm {
     void OnDeviceClosed(TMessage& Message);    // WM_HID_CLOSED
     void OnWriteStatus(TMessage& Message);     // WM_HID_WRITE_STATUS
 
-    // ------------------------------------------------ hardware description
-    std::uint8_t HwConfigImage[2416] = {};
+    // ------------------------------------------------ report protocol (MainFormProtocol.cpp)
+    // Queues [Code, First, Second] and starts the writer; does not wait.
+    void SendCommand(std::uint8_t Code, std::uint8_t First, std::uint8_t Second);
+    // Queues a block as chunks (at most one queue batch, 2048 reports: the
+    // queue drops the rest); returns the number of chunks built. Does not
+    // start the writer.
+    int SendChunked(std::uint8_t Code, std::uint16_t Value, const std::uint8_t* Data,
+                    std::uint32_t Length);
+    // The upload pattern: after queuing, start the writer and pump messages
+    // until it has sent everything (replies, link messages and ticks are
+    // handled meanwhile).
+    void StartWriterAndWait();
+    // A block of any length: the send queue is kept fed while the writer
+    // drains it, pumping messages, until every chunk is written or the
+    // device is lost. True when every chunk was handed to the writer.
+    bool SendFed(BlockChunker& Chunks);
+    // Hands one received frame to its handler by the link state.
+    void DispatchFrame(const std::uint8_t Frame[64]);
+    ReplyAssemblers Assemblers;      // one per chunked reply; reset when the device is lost
+    std::uint32_t DeviceLosses = 0;  // WM_HID_CLOSED messages handled
+    std::uint32_t WriterEnds = 0;    // HID_WRITE_DONE messages handled
+
+    // ------------------------------------------------ connection and version check
+    // (MainFormConnection.cpp)
+    void OnKeyboardVersion(const std::uint8_t Frame[64]);
+    std::uint8_t KeyboardVersion[4] = {};  // code 1, hardware, firmware, boot-loader version
+    // Bit 0 unknown hardware, bit 1 boot loader, bit 2 firmware does not fit.
+    std::uint8_t CompatFlags = 0;
+
+    // ------------------------------------------------ hardware description (MainFormHardware.cpp)
+    void OnHwConfig1Data(const std::uint8_t Frame[64]);
+    void OnHwConfig2Data(const std::uint8_t Frame[64]);
+    // Keys left off the trigger-layer picture, and off the LED picker and
+    // the custom-backlight picture.
+    bool IsHiddenTriggerKey(int KeyNumber);
+    bool IsHiddenKey(int KeyNumber);
+    void Button48Click(TObject* Sender);
+    std::uint8_t HwConfigImage[kHwConfigSize] = {};
+    std::uint8_t PhyCfgBuffer[kHwConfigSize] = {};  // the description read from a file
+
+    // ------------------------------------------------ boot loader and firmware update
+    // (MainFormBootLoader.cpp)
+    void OnBootLoaderVersion(const std::uint8_t Frame[64]);
+    void OnBootLoaderStatus(const std::uint8_t Frame[64]);    // codes 1, 2, 4, 5, 6
+    void OnBootLoaderProgress(const std::uint8_t Frame[64]);  // code 7
+    void Button38Click(TObject* Sender);
+    void Button44Click(TObject* Sender);
+    void Button45Click(TObject* Sender);
+    void Button46Click(TObject* Sender);
+    void Button47Click(TObject* Sender);
+    // A firmware file that failed a check: closed, not flashable, reported.
+    void RefuseFirmwareFile(FirmwareCheck Check);
+    std::uint8_t BootLoaderVersion[3] = {};  // code 3, hardware, boot-loader version
+    std::uint8_t Flashing = 0;               // 1 while a firmware upload is written
+    ::FirmwareFile FirmwareFile;             // the chosen file, open until it is flashed
+    std::uint32_t FirmwareFileSize = 0;
+    ::FirmwareHeader FirmwareHeader;
+    std::vector<std::uint8_t> FirmwarePayload;  // at most kFirmwarePayloadLimit bytes
+    std::uint32_t FlashReportsWritten = 0;      // reports written since flashing began
+
+    // ------------------------------------------------ replies of the editors
+    // Called by the keyboard reply dispatch with each report of their code;
+    // each runs its own assembler step (Assemblers.For(code)). Empty in
+    // MainFormPending.cpp until their editor lands.
+    void OnFunctionLayerData(const std::uint8_t Frame[64]);
+    void OnTriggerLayerData(const std::uint8_t Frame[64]);
+    void OnLayerStateData(const std::uint8_t Frame[64]);
+    void OnMacroGroupData(const std::uint8_t Frame[64]);
+    void OnLockKeyData(const std::uint8_t Frame[64]);
+    void OnLightingData(const std::uint8_t Frame[64]);
+    void OnBacklightPictureData(const std::uint8_t Frame[64]);
+    void OnBuzzerData(const std::uint8_t Frame[64]);
+    // The editors' key pictures, rebuilt after every complete hardware
+    // description.
+    void BuildFunctionLayerIcons(int Layer);
+    void BuildTriggerKeyPicture(TPanel* Panel);
+    void BuildCustomBacklightTab();
+    TPanel* Panel10 = nullptr;  // the trigger-layer key picture's panel
 
     // ------------------------------------------------ window styles and language texts
     void LoadSkin();

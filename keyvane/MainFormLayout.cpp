@@ -57,6 +57,12 @@ void TMainForm::CreateSystemTab() {
     for (TButton* button : {Button38, Button48, Button47, Button44, Button45, Button46}) {
         button->SetEnabled(false);
     }
+    Button38->OnClick = Bind(this, &TMainForm::Button38Click);
+    Button48->OnClick = Bind(this, &TMainForm::Button48Click);
+    Button47->OnClick = Bind(this, &TMainForm::Button47Click);
+    Button44->OnClick = Bind(this, &TMainForm::Button44Click);
+    Button45->OnClick = Bind(this, &TMainForm::Button45Click);
+    Button46->OnClick = Bind(this, &TMainForm::Button46Click);
     Label26 = NewControl<TLabel>(GroupBox15, "Label26", 16, 130, 592, 16);
     Label26->SetAutoSize(false);
     ProgressBar1 = NewControl<TProgressBar>(GroupBox15, "ProgressBar1", 16, 154, 592, 18);

@@ -23,3 +23,22 @@ void TMainForm::InitLockKeyEdit() {}
 // WS2812 groups: WsLBGroupSel item 0, WsLBLedSel items "0" to "31", and the
 // tables of the colour-slot images and effect radio buttons.
 void TMainForm::InitWs2812Controls() {}
+
+// Replies that the keyboard dispatch hands to the editors. Each editor runs
+// its own ReplyAssembler step (Assemblers.For(code)) and, where it is a step
+// of the chain of reads after connecting, sends the next request: the layer
+// state asks for the lighting block (30), the lighting block for the buzzer
+// settings (70), which end the chain.
+void TMainForm::OnFunctionLayerData(const std::uint8_t*) {}
+void TMainForm::OnTriggerLayerData(const std::uint8_t*) {}
+void TMainForm::OnLayerStateData(const std::uint8_t*) {}
+void TMainForm::OnMacroGroupData(const std::uint8_t*) {}
+void TMainForm::OnLockKeyData(const std::uint8_t*) {}
+void TMainForm::OnLightingData(const std::uint8_t*) {}
+void TMainForm::OnBacklightPictureData(const std::uint8_t*) {}
+void TMainForm::OnBuzzerData(const std::uint8_t*) {}
+
+// The key pictures, rebuilt from every complete hardware description.
+void TMainForm::BuildFunctionLayerIcons(int) {}
+void TMainForm::BuildTriggerKeyPicture(TPanel*) {}
+void TMainForm::BuildCustomBacklightTab() {}

@@ -1,0 +1,88 @@
+// The keyboard's hardware description: its two replies, the key filters over
+// its attribute table, and writing a new description from a *.PhyCfg file.
+#include <cstring>
+
+#include "HwConfigFile.h"
+#include "MainForm.h"
+#include "ProtocolCodes.h"
+#include "vcl/Dialogs.h"
+
+void TMainForm::OnHwConfig1Data(const std::uint8_t Frame[64]) {
+    ReplyAssembler& assembler = Assemblers.For(CMD_HW_CONFIG1_DATA);
+    if (!assembler.Step(Frame)) {
+        return;
+    }
+    std::memcpy(HwConfigImage, assembler.Block(), kHwConfigPart1Size);
+    SendCommand(CMD_READ_HW_CONFIG2, 0, 0);
+}
+
+void TMainForm::OnHwConfig2Data(const std::uint8_t Frame[64]) {
+    ReplyAssembler& assembler = Assemblers.For(CMD_HW_CONFIG2_DATA);
+    if (!assembler.Step(Frame)) {
+        return;
+    }
+    std::memcpy(HwConfigImage + kHwConfigPart1Size, assembler.Block(), kHwConfigPart2Size);
+    SendCommand(CMD_READ_LAYER_STATE, 0, 0);
+    BuildFunctionLayerIcons(0);
+    BuildTriggerKeyPicture(Panel10);
+    BuildCustomBacklightTab();
+    GroupBox19->SetVisible((HwConfigImage[kBuzzerOffset] & 0x01) != 0);
+}
+
+bool TMainForm::IsHiddenTriggerKey(int KeyNumber) {
+    if (KeyNumber < 0 || KeyNumber >= kKeyCount) {
+        return true;
+    }
+    const std::uint8_t attribute = HwConfigImage[kKeyAttributeOffset + KeyNumber];
+    return attribute == kKeyAttributeFn || attribute == kKeyAttributeLighting;
+}
+
+bool TMainForm::IsHiddenKey(int KeyNumber) {
+    if (KeyNumber < 0 || KeyNumber >= kKeyCount) {
+        return true;
+    }
+    const std::uint8_t attribute = HwConfigImage[kKeyAttributeOffset + KeyNumber];
+    return attribute == kKeyAttributeNoLed || attribute == kKeyAttributeFn ||
+           attribute == kKeyAttributeLighting;
+}
+
+void TMainForm::Button48Click(TObject*) {
+    if (RwHid == nullptr || RwHid->GetLinkState() != LINK_KEYBOARD) {
+        ShowMessage(LookupText(211));
+        return;
+    }
+    if (MessageBox(LookupText(333), LookupText(331), MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return;
+    }
+    TOpenDialog dialog(nullptr);
+    dialog.Filter = "PhyConfigFiles(*.PhyCfg)|*.PhyCfg|All file(*.*)|*.*";
+    dialog.FilterIndex = 1;
+    dialog.Title = "Select a HeardWare Config File";
+    dialog.DefaultExt = "PhyCfg";
+    dialog.Options = ofFileMustExist | ofPathMustExist;
+    if (!dialog.Execute()) {
+        return;
+    }
+    // The whole description is read and checked before anything is sent.
+    const HwConfigFileCheck check = ReadHwConfigFile(dialog.FileName, PhyCfgBuffer);
+    if (check != HwConfigFileCheck::Ok) {
+        const std::string text = LookupText(HwConfigFileText(check));
+        Label26->SetCaption(text);
+        ShowMessage(text);
+        return;
+    }
+    Button38->SetEnabled(false);
+    Button48->SetEnabled(false);
+    SendChunked(CMD_WRITE_HW_CONFIG, 0, PhyCfgBuffer, kHwConfigSize);
+    StartWriterAndWait();
+    if (Closing != 0) {
+        return;
+    }
+    Button38->SetEnabled(true);
+    Button48->SetEnabled(true);
+    // Whether the write went through is not known here (a failed write is
+    // reported with text 210); the keyboard's own copy is read back, which
+    // runs the chain of reads again.
+    Label26->SetCaption(LookupText(337));
+    SendCommand(CMD_READ_HW_CONFIG1, 0, 0);
+}

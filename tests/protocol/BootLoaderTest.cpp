@@ -1,0 +1,301 @@
+// The boot loader with the real main window and the simulated keyboard:
+// switching there and back, the firmware file, flashing, restoring the
+// defaults, and losing the device while flashing.
+#include <fstream>
+#include <random>
+
+#include "KbdsimWindowFixture.h"
+#include "ProtocolCodes.h"
+
+namespace {
+
+class BootLoader : public KbdsimWindowFixture {
+protected:
+    // The window with the simulated keyboard already in its boot loader.
+    TMainForm& StartInBootLoader(bool pace = false) {
+        kbdsim::SimConfig config;
+        config.model.startMode = kbdsim::Mode::BootLoader;
+        config.pace = pace;
+        TMainForm& form = StartWith(config);
+        Poll(form);
+        EXPECT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); }));
+        recorder_->Clear();
+        modal_.ClearLog();
+        return form;
+    }
+
+    std::vector<std::uint8_t> Payload(std::size_t length) {
+        std::vector<std::uint8_t> payload(length);
+        std::mt19937 random(static_cast<unsigned>(length));
+        for (std::uint8_t& byte : payload) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        return payload;
+    }
+    // A firmware file for boot loader `bl` whose header states `stated`
+    // payload bytes (by default as many as it has).
+    std::string FirmwareFile(const std::vector<std::uint8_t>& payload, std::uint8_t bl = 1,
+                             std::int64_t stated = -1, std::uint8_t magic0 = 0x82,
+                             std::uint8_t magic1 = 0x81) {
+        const auto length = static_cast<std::uint32_t>(stated < 0 ? payload.size() : stated);
+        std::string file = {
+            static_cast<char>(magic0), static_cast<char>(magic1), 4, static_cast<char>(bl), 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            file += static_cast<char>(length >> (8 * i));
+        }
+        file += std::string(4, '\0');
+        file.append(payload.begin(), payload.end());
+        return file;
+    }
+
+    std::string Choose(TMainForm& form, const std::string& name, const std::string& content) {
+        const std::string path = (folder_ / name).string();
+        if (!content.empty()) {
+            WriteFile(name, content);
+        }
+        modal_.AnswerFile(path);
+        Press(form.Button45);
+        return path;
+    }
+
+    std::vector<std::uint8_t> Flashed() {
+        return sim_->WithModel(
+            [](kbdsim::KeyboardModel& m) { return m.GetBootLoader().Firmware(); });
+    }
+
+    static void ExpectButtons(TMainForm& form, const std::string& on) {
+        const std::pair<TButton*, const char*> buttons[] = {
+            {form.Button38, "38"}, {form.Button44, "44"}, {form.Button45, "45"},
+            {form.Button46, "46"}, {form.Button47, "47"}, {form.Button48, "48"}};
+        for (const auto& [button, name] : buttons) {
+            EXPECT_EQ(button->Enabled(), on.find(name) != std::string::npos) << "Button" << name;
+        }
+    }
+};
+
+TEST_F(BootLoader, SwitchesToTheBootLoaderAndBack) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
+    ExpectButtons(form, "38 48");
+    Press(form.Button38);
+    ExpectButtons(form, "");
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); }));
+    EXPECT_EQ(form.Caption(),
+              std::string(kBootLoaderConnectedCaption) + "   HwVer:0.1   BootLoaderVer:0.1");
+    EXPECT_EQ(form.BootLoaderVersion[0], BL_VERSION_DATA);
+    ExpectButtons(form, "44 45 47");
+    // A keyboard-only action now refuses.
+    form.Button48->Click();
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)});
+
+    recorder_->Clear();
+    Press(form.Button44);
+    EXPECT_FALSE(form.Button44->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    ConnectKeyboard(form);
+    EXPECT_EQ(recorder_->SentCodes().front(), BL_CMD_START_FIRMWARE);
+    EXPECT_NE(form.Caption().find("(KeyBoard Connected)"), std::string::npos);
+    ExpectButtons(form, "38 48");
+}
+
+TEST_F(BootLoader, FlashesSmallAndLargeFirmwareWholeAndInOrder) {
+    // 500 kB is more than four queue batches of 2048 reports.
+    for (const std::size_t length : {std::size_t{1000}, std::size_t{500 * 1024}}) {
+        TMainForm& form = StartInBootLoader();
+        const std::vector<std::uint8_t> payload = Payload(length);
+        Choose(form, "fw.orv", FirmwareFile(payload));
+        ExpectButtons(form, "44 45 46 47");
+        Press(form.Button46);
+        const std::uint32_t reports = static_cast<std::uint32_t>((length + 55) / 56);
+        ASSERT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); })) << length;
+        const std::vector<std::uint8_t> flashed = Flashed();
+        ASSERT_EQ(flashed.size(), payload.size());
+        EXPECT_TRUE(flashed == payload) << length;
+        const std::vector<int> codes = recorder_->SentCodes();
+        ASSERT_EQ(codes.size(), reports + 1);
+        EXPECT_EQ(codes.front(), BL_CMD_FW_HEADER);
+        EXPECT_EQ(form.ProgressBar1->Max(), static_cast<int>(reports));
+        EXPECT_EQ(form.ProgressBar1->Position(), static_cast<int>(reports));
+        // The bar followed every report written, across writer runs.
+        EXPECT_EQ(form.FlashReportsWritten, reports + 1);
+        EXPECT_EQ(form.Flashing, 0);
+        // The file was closed when flashing began: no second flash from it.
+        ExpectButtons(form, "44 45 47");
+        EXPECT_TRUE(modal_.BoxTexts().empty());
+    }
+}
+
+TEST_F(BootLoader, FirmwareFilesThatFailTheirChecksAreNotFlashable) {
+    const std::vector<std::uint8_t> payload = Payload(100);
+    struct Case {
+        const char* name;
+        std::string content;  // empty: no such file
+        int text;
+    };
+    const Case cases[] = {
+        {"missing.orv", "", 340},
+        {"swapped.orv", FirmwareFile(payload, 1, -1, 0x81, 0x82), 341},
+        {"tiny.orv", "\x82", 341},
+        {"other.orv", FirmwareFile(payload, 2), 342},
+        {"longer.orv", FirmwareFile(payload, 1, 99), 343},
+        {"shorter.orv", FirmwareFile(payload, 1, 101), 343},
+        {"huge.orv", FirmwareFile(Payload(kFirmwarePayloadLimit + 1)), 343},
+    };
+    TMainForm& form = StartInBootLoader();
+    for (const Case& c : cases) {
+        // A good file chosen before: a failed choice drops it.
+        Choose(form, "good.orv", FirmwareFile(payload));
+        ASSERT_TRUE(form.Button46->Enabled());
+        modal_.ClearLog();
+        Choose(form, c.name, c.content);
+        EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(c.text)}) << c.name;
+        EXPECT_EQ(form.Label26->Caption(), Text(c.text)) << c.name;
+        EXPECT_FALSE(form.Button46->Enabled()) << c.name;
+        EXPECT_FALSE(form.FirmwareFile.IsOpen()) << c.name;
+    }
+    // The largest payload there is passes.
+    modal_.ClearLog();
+    Choose(form, "limit.orv", FirmwareFile(Payload(kFirmwarePayloadLimit)));
+    EXPECT_TRUE(form.Button46->Enabled());
+    EXPECT_TRUE(modal_.BoxTexts().empty());
+    ProcessMessages();
+    EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
+
+    // Cancelling the dialog keeps the choice.
+    modal_.AnswerFile("");
+    Press(form.Button45);
+    EXPECT_TRUE(form.Button46->Enabled());
+    EXPECT_TRUE(form.FirmwareFile.IsOpen());
+    const auto& dialog = modal_.Log().back().FileRequest;
+    EXPECT_EQ(dialog.Title, "Select a Orv Firmware File...");
+    EXPECT_EQ(dialog.DefaultExt, "");
+    ASSERT_EQ(dialog.Filters.size(), 2u);
+    EXPECT_EQ(dialog.Filters[0].Description, "Firmware File(*.orv)");
+    EXPECT_EQ(dialog.Filters[0].Pattern, "*.orv");
+}
+
+TEST_F(BootLoader, AFileChangedAfterItsChoiceIsRefusedBeforeAnythingIsSent) {
+    const std::vector<std::uint8_t> payload = Payload(5000);
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> change;
+        int text;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::string& path) { std::filesystem::remove(path); }, 340},
+        {"cut short",
+         [](const std::string& path) { std::filesystem::resize_file(path, 14 + 2000); }, 343},
+        {"grown",
+         [](const std::string& path) {
+             std::ofstream(path, std::ios::binary | std::ios::app) << "more";
+         },
+         343},
+    };
+    TMainForm& form = StartInBootLoader();
+    for (const Case& c : cases) {
+        const std::string path = Choose(form, "fw.orv", FirmwareFile(payload));
+        ASSERT_TRUE(form.Button46->Enabled());
+        c.change(path);
+        modal_.ClearLog();
+        Press(form.Button46);
+        EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(c.text)}) << c.what;
+        ProcessMessages();
+        EXPECT_TRUE(recorder_->SentCodes().empty()) << c.what;
+        EXPECT_FALSE(form.Button46->Enabled()) << c.what;
+        ExpectButtons(form, "44 45 47");  // nothing went out, nothing to wait for
+    }
+}
+
+TEST_F(BootLoader, RestoringTheDefaultsAsksFirst) {
+    TMainForm& form = StartInBootLoader();
+    modal_.AnswerBox(IDNO);
+    Press(form.Button47);
+    ProcessMessages();
+    EXPECT_TRUE(recorder_->SentCodes().empty());
+    ExpectButtons(form, "44 45 47");
+    const auto& box = modal_.Log().back().BoxRequest;
+    EXPECT_EQ(box.Text, Text(330));
+    EXPECT_EQ(box.Caption, Text(331));
+
+    modal_.AnswerBox(IDYES);
+    Press(form.Button47);
+    EXPECT_EQ(form.Label26->Caption(), Text(332));
+    ExpectButtons(form, "");
+    // The boot loader answers progress 1 of 1, then its status.
+    ASSERT_TRUE(PumpUntil([&] { return form.Button47->Enabled(); }));
+    EXPECT_EQ(recorder_->SentCodes(), std::vector<int>{BL_CMD_RESTORE_DEFAULTS});
+    ExpectButtons(form, "44 45 47");
+    ASSERT_TRUE(PumpUntil([&] { return form.Label26->Caption() == Text(203); }));
+}
+
+TEST_F(BootLoader, RepliesSetTheStatusLineAndTheBar) {
+    TMainForm& form = StartInBootLoader();
+    struct Case {
+        std::uint8_t code;
+        int text;
+    };
+    for (const Case& c : {Case{1, 200}, Case{2, 201}, Case{4, 202}, Case{5, 203}, Case{6, 204}}) {
+        const std::uint8_t frame[64] = {c.code, 0xFF, 0xFF};
+        form.DispatchFrame(frame);
+        EXPECT_EQ(form.Label26->Caption(), Text(c.text)) << int(c.code);
+    }
+    for (TButton* button : {form.Button44, form.Button45, form.Button47}) {
+        button->SetEnabled(false);
+    }
+    std::uint8_t progress[64] = {BL_PROGRESS, 9, 0, 0, 0, 10, 0, 0, 0};
+    form.DispatchFrame(progress);
+    EXPECT_EQ(form.ProgressBar1->Max(), 10);
+    EXPECT_EQ(form.ProgressBar1->Position(), 9);
+    ExpectButtons(form, "");
+    progress[1] = 10;
+    form.DispatchFrame(progress);
+    EXPECT_EQ(form.ProgressBar1->Position(), 10);
+    EXPECT_EQ(form.Label26->Caption(), Text(205));
+    ExpectButtons(form, "44 45 47");
+
+    // The writer's progress moves the bar only while flashing to the boot loader.
+    form.Flashing = 1;
+    PostMessage(form.Handle(), WM_HID_WRITE_STATUS, HID_WRITE_PROGRESS, 1);
+    ProcessMessages();
+    EXPECT_EQ(form.ProgressBar1->Position(), 1);
+    form.Flashing = 0;
+}
+
+TEST_F(BootLoader, WriteProgressWithTheKeyboardLeavesTheBar) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
+    form.ProgressBar1->SetPosition(5);
+    form.Flashing = 1;
+    PostMessage(form.Handle(), WM_HID_WRITE_STATUS, HID_WRITE_PROGRESS, 40);
+    ProcessMessages();
+    form.Flashing = 0;
+    EXPECT_EQ(form.ProgressBar1->Position(), 5);
+}
+
+TEST_F(BootLoader, LosingTheDeviceWhileFlashingShowsText210AndThePollFindsItAgain) {
+    TMainForm& form = StartInBootLoader();
+    const std::vector<std::uint8_t> payload = Payload(300000);
+    Choose(form, "fw.orv", FirmwareFile(payload));
+    sim_->SetUnplugAfter(3000);
+    sim_->SetReplugDelay(0);
+    Press(form.Button46);
+    // The upload ended when the device went; the rest was never sent.
+    EXPECT_EQ(form.Flashing, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !modal_.BoxTexts().empty(); }));
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(210)});
+    EXPECT_LT(Flashed().size(), payload.size());
+    ExpectButtons(form, "");  // until a boot loader answers again
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    const std::size_t sentBefore = recorder_->SentCodes().size();
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); }));
+    ExpectButtons(form, "44 45 47");
+    // Only the version request reached the boot loader found again.
+    const std::vector<int> codes = recorder_->SentCodes();
+    EXPECT_EQ(std::vector<int>(codes.begin() + static_cast<long>(sentBefore), codes.end()),
+              std::vector<int>{BL_CMD_GET_VERSION});
+}
+
+}  // namespace

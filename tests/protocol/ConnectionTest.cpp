@@ -1,0 +1,152 @@
+// Connecting to the simulated keyboard with the real main window: the poll,
+// the version check, the chain of reads, a lost device and a failed write.
+#include <chrono>
+
+#include "KbdsimWindowFixture.h"
+#include "ProtocolCodes.h"
+
+namespace {
+
+using Connection = KbdsimWindowFixture;
+using Clock = std::chrono::steady_clock;
+
+kbdsim::SimConfig WithVersions(std::uint8_t hw, std::uint8_t fw, std::uint8_t bl) {
+    kbdsim::SimConfig config;
+    config.model.versions = {hw, fw, bl};
+    return config;
+}
+
+TEST_F(Connection, ChainOfReadsRunsInOrderAndTheCaptionShowsTheVersions) {
+    struct Case {
+        std::uint8_t hw, fw, bl;
+        bool buzzer;
+        const char* caption;
+    };
+    for (const Case& c : {Case{1, 4, 1, true, "   HwVer:0.1   FwVer:0.4   BootLoaderVer:0.1"},
+                          Case{2, 3, 2, false, "   HwVer:0.2   FwVer:0.3   BootLoaderVer:0.2"}}) {
+        kbdsim::SimConfig config = WithVersions(c.hw, c.fw, c.bl);
+        config.model.hwConfig = kbdsim::BuildHwConfigImage({.buzzer = c.buzzer});
+        TMainForm& form = StartWith(config);
+        EXPECT_EQ(form.Caption(), kDisconnectedCaption);
+        ConnectKeyboard(form);
+        // The layer-state editor continues the chain once it lands.
+        EXPECT_EQ(recorder_->SentCodes(),
+                  (std::vector<int>{CMD_GET_VERSION, CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2,
+                                    CMD_READ_LAYER_STATE}));
+        EXPECT_EQ(form.Caption(), std::string(kKeyboardConnectedCaption) + c.caption);
+        EXPECT_EQ(form.CompatFlags, 0);
+        EXPECT_FALSE(form.Timer1->Enabled());
+        EXPECT_TRUE(std::equal(std::begin(form.HwConfigImage), std::end(form.HwConfigImage),
+                               config.model.hwConfig.begin()));
+        EXPECT_EQ(form.GroupBox19->Visible(), c.buzzer);
+        EXPECT_TRUE(form.Button38->Enabled());
+        EXPECT_TRUE(form.Button48->Enabled());
+        for (TButton* button : {form.Button44, form.Button45, form.Button46, form.Button47}) {
+            EXPECT_FALSE(button->Enabled()) << button->Name();
+        }
+        EXPECT_TRUE(modal_.BoxTexts().empty());
+    }
+}
+
+TEST_F(Connection, VersionsThatDoNotFitSendTheKeyboardToItsBootLoader) {
+    TMainForm& form = StartWith(WithVersions(1, 3, 1));
+    form.Button38->SetEnabled(true);
+    int sentWhileShown = -1;
+    int heightWhileShown = 0;
+    TTabSheet* tabWhileShown = nullptr;
+    modal_.WhileShown([&] {
+        sentWhileShown = SentCount(CMD_ENTER_BOOT_LOADER);
+        heightWhileShown = form.Height();
+        tabWhileShown = form.PageControl1->ActivePage();
+    });
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_ENTER_BOOT_LOADER) == 1; }));
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(170)});
+    // The system tab was shown, at its height, before the message; the
+    // switch was sent only once the message was closed.
+    EXPECT_EQ(tabWhileShown, form.TabSheet13);
+    EXPECT_EQ(heightWhileShown, 530);
+    EXPECT_EQ(sentWhileShown, 0);
+    EXPECT_EQ(form.CompatFlags, 0x04);
+    EXPECT_FALSE(form.Button38->Enabled());
+    EXPECT_FALSE(form.Button48->Enabled());
+    EXPECT_EQ(form.Caption(), kDisconnectedCaption);  // not changed by the check
+    EXPECT_EQ(SentCount(CMD_READ_HW_CONFIG1), 0);     // no configuration is read
+
+    // The keyboard restarts as its boot loader; the poll finds it.
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    ASSERT_TRUE(PumpUntil([&] { return form.RwHid->GetLinkState() == LINK_BOOT_LOADER; }));
+    EXPECT_TRUE(PumpUntil([&] { return recorder_->SentCodes().back() == BL_CMD_GET_VERSION; }));
+}
+
+TEST_F(Connection, UnplugShowsDisconnectAndThePollReconnectsWithinASecondOfReplugging) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
+    sim_->Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return form.Caption() == kDisconnectedCaption; }));
+    EXPECT_EQ(form.RwHid->GetLinkState(), LINK_NONE);
+    EXPECT_TRUE(form.Timer1->Enabled());
+    // Nothing else changes: the buttons and the description stay.
+    EXPECT_TRUE(form.Button38->Enabled());
+    EXPECT_NE(form.HwConfigImage[kbdsim::hw::Columns], 0);
+    // A failed write makes the writer and the reader both report the loss;
+    // the second report changes nothing.
+    PostMessage(form.Handle(), WM_HID_CLOSED, 0, 0);
+    ProcessMessages();
+    EXPECT_EQ(form.Caption(), kDisconnectedCaption);
+    EXPECT_TRUE(form.Timer1->Enabled());
+
+    recorder_->Clear();
+    const auto replugged = Clock::now();
+    sim_->Replug();
+    ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; }));
+    // The poll ticks once a second; a little more for a loaded machine.
+    EXPECT_LT(Clock::now() - replugged, std::chrono::milliseconds(1800));
+    EXPECT_EQ(recorder_->SentCodes().front(), CMD_GET_VERSION);
+    EXPECT_NE(form.Caption().find("(KeyBoard Connected)"), std::string::npos);
+}
+
+TEST_F(Connection, PartialReplyStopsTheChainAndTheNextConnectionReadsItWhole) {
+    TMainForm& form = StartWith();
+    recorder_->SetBeforeWrite([&](const SentFrame& frame) {
+        if (frame[0] == CMD_READ_HW_CONFIG1) {
+            sim_->TruncateNextReply();
+            recorder_->SetBeforeWrite(nullptr);
+        }
+    });
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_HW_CONFIG1) == 1; }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return form.Assemblers.For(CMD_HW_CONFIG1_DATA).Held() == 7 * 56; }));
+    ProcessMessages();
+    EXPECT_EQ(SentCount(CMD_READ_HW_CONFIG2), 0);  // the chain stopped at its step
+    EXPECT_EQ(form.HwConfigImage[kbdsim::hw::Columns], 0);
+
+    // Lost and found again: the half block is not glued to the new reply.
+    sim_->Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    sim_->Replug();
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; })) << Codes();
+    const kbdsim::HwConfigImage expected = kbdsim::BuildHwConfigImage({});
+    EXPECT_TRUE(
+        std::equal(std::begin(form.HwConfigImage), std::end(form.HwConfigImage), expected.begin()));
+}
+
+TEST_F(Connection, FailedWriteShowsText210OnceAndThePollReconnects) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
+    sim_->SetFailWrites(true);
+    modal_.WhileShown([&] { sim_->SetFailWrites(false); });
+    form.SendCommand(CMD_READ_LOCK_KEYS, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !modal_.BoxTexts().empty(); }));
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            return form.Caption().find("(KeyBoard Connected)") != std::string::npos &&
+                   form.RwHid->GetLinkState() == LINK_KEYBOARD;
+        },
+        std::chrono::seconds(5)));
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(210)});
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+// The real main window against the in-process simulated keyboard, with the
+// program's English texts: connect, pump until something happens, look at
+// what was sent.
+
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+#include "KeyvaneFixture.h"
+#include "LocalBackend.h"
+#include "RecordingBackend.h"
+#include "WindowCaptions.h"
+#include "vcl/Dialogs.h"
+#include "win/Messages.h"
+
+class KbdsimWindowFixture : public KeyvaneFixture {
+protected:
+    void SetUp() override {
+        KeyvaneFixture::SetUp();
+        WriteFile("Skin.ini", "[Language]\nName=English.ini\n");
+    }
+
+    void TearDown() override {
+        form_.reset();
+        hid::RemoveAllBackends();
+        KeyvaneFixture::TearDown();
+    }
+
+    // Starts the simulated keyboard and the window (the poll's timer runs).
+    // A window and a simulator from before are replaced.
+    TMainForm& StartWith(const kbdsim::SimConfig& config = kbdsim::SimConfig{}) {
+        form_.reset();
+        hid::RemoveAllBackends();
+        sim_ = kbdsim::Simulator::Create(config);
+        recorder_ =
+            std::make_shared<RecordingBackend>(std::make_shared<kbdsim::LocalBackend>(sim_));
+        hid::InstallBackend(recorder_);
+        // Not shown: nothing here needs painting, and painting runs in Qt's
+        // pooled threads, which the thread sanitizer cannot see into.
+        return Start();
+    }
+
+    // Pumps the window's messages until `done`, or fails after `limit`.
+    static bool PumpUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        QTimer wake;  // the wait below returns at least this often
+        wake.start(5);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            WaitAndProcessMessages();
+        }
+        return true;
+    }
+
+    // One tick of the poll, as the timer would give it, and the replies that
+    // follow until the window knows what it found.
+    void Poll(TMainForm& form) { form.Timer1Timer(form.Timer1); }
+
+    // Connects to the keyboard and waits for the chain of reads to reach the
+    // layer state request (the last step its own handlers send).
+    void ConnectKeyboard(TMainForm& form) {
+        Poll(form);
+        ASSERT_TRUE(PumpUntil([&] { return SentCount(20) == 1; })) << Codes();
+    }
+
+    int SentCount(int code) {
+        int count = 0;
+        for (int sent : recorder_->SentCodes()) {
+            count += sent == code ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::string Codes() {
+        std::string text;
+        for (int code : recorder_->SentCodes()) {
+            text += std::to_string(code) + " ";
+        }
+        return text;
+    }
+
+    std::string Text(int id) {
+        std::string text = form_->LookupText(id);
+        EXPECT_NE(text, "Lng Error!") << id;
+        return text;
+    }
+
+    // A user's click: only an enabled button reacts.
+    static void Press(TButton* button) {
+        ASSERT_TRUE(button->Enabled()) << button->Name();
+        button->Click();
+    }
+
+    std::shared_ptr<kbdsim::Simulator> sim_;
+    std::shared_ptr<RecordingBackend> recorder_;
+};
