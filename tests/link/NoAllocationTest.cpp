@@ -50,6 +50,12 @@ TEST_F(LinkTest, ReaderAndWriterAllocateNothingPerReport) {
             keyboard->PushReport({0, 11});
         }
         keyboard->WaitForPendingRead();
+        // Both rounds pile up all their messages before the GUI thread takes
+        // any, so the first round grows the message queue to what the second
+        // needs whatever the machine's load.
+        while (link.IsSending() != 0) {
+            std::this_thread::yield();
+        }
         window.PumpUntil([&] { return window.CountOf(kDone) == static_cast<std::size_t>(n); });
         const long during = otherThreadAllocations.load() - before;
         while (link.ReadReport(&id, data)) {
