@@ -1,13 +1,9 @@
 #include "MainForm.h"
 
 #include "Screen.h"
+#include "WindowCaptions.h"
 
 TMainForm* MainForm = nullptr;
-
-namespace {
-const char* const kDisconnectedCaption = "Q7-ORV KeyBoard Config Tools V1.1(Disconnect)";
-const char* const kApplicationTitle = "Q7-ORV KeyBoard Config Tools V1.1";
-}  // namespace
 
 // The order matters: the style is applied before the window is first shown;
 // the language texts are applied after the data are zeroed (a caption depends
