@@ -144,9 +144,47 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 // Bresenham from (x0, y0) towards (x1, y1), leaving out the end point.
+// Pixels are written straight into the picture's rows: programs draw bars
+// and meters as thousands of one-pixel lines a frame.
 void TCanvas::PlotLine(int x0, int y0, int x1, int y1) {
     QImage& image = target_->Image();
     const QRgb rgb = ToQColor(pen_.Color).rgb();
+    const int width = image.width();
+    const int height = image.height();
+    if (image.format() != QImage::Format_RGB32) {
+        // Not a bitmap's own picture: the general, slower way.
+        PlotLineWith(x0, y0, x1, y1, [&](int x, int y) { image.setPixel(x, y, rgb); });
+        return;
+    }
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    if (y0 == y1 && y0 >= 0 && y0 < height) {
+        // Horizontal: x0 up to, not including, x1, in either direction.
+        const int from = std::max(0, x0 < x1 ? x0 : x1 + 1);
+        const int to = std::min(width - 1, x0 < x1 ? x1 - 1 : x0);
+        std::fill(row(y0) + from, row(y0) + std::max(from, to + 1), rgb);
+        return;
+    }
+    if (x0 == x1) {
+        if (x0 < 0 || x0 >= width) {
+            return;
+        }
+        const int from = std::max(0, y0 < y1 ? y0 : y1 + 1);
+        const int to = std::min(height - 1, y0 < y1 ? y1 - 1 : y0);
+        for (int y = from; y <= to; ++y) {
+            row(y)[x0] = rgb;
+        }
+        return;
+    }
+    PlotLineWith(x0, y0, x1, y1, [&](int x, int y) { row(y)[x] = rgb; });
+}
+
+template <class Put>
+void TCanvas::PlotLineWith(int x0, int y0, int x1, int y1, Put put) {
+    const QImage& image = target_->Image();
+    const int width = image.width();
+    const int height = image.height();
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;
@@ -155,8 +193,8 @@ void TCanvas::PlotLine(int x0, int y0, int x1, int y1) {
     int x = x0;
     int y = y0;
     while (x != x1 || y != y1) {
-        if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
-            image.setPixel(x, y, rgb);
+        if (x >= 0 && y >= 0 && x < width && y < height) {
+            put(x, y);
         }
         const int e2 = 2 * err;
         if (e2 >= dy) {

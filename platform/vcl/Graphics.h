@@ -151,6 +151,8 @@ class TCanvas : public TObject {
   private:
     void Changed();
     void PlotLine(int x0, int y0, int x1, int y1);
+    template <class Put>
+    void PlotLineWith(int x0, int y0, int x1, int y1, Put put);
 
     TBitmap* target_;
     TPen pen_;
