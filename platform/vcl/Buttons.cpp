@@ -108,10 +108,18 @@ class SpeedButtonWidget : public ControlWidget<QWidget> {
         const QColor ink = ToQColor(isEnabled() ? button->Font().Color() : clGrayText);
         const int shift = down ? 1 : 0;
         if (button->symbol_ != bsyNone) {
-            const QFont font = button->Font().ToQFont();
+            const int size = button->Font().ToQFont().pixelSize();
             const QPointF centre(r.width() / 2 + shift, r.height() / 2 + shift);
+            // The outline is made once per symbol, size and place: the button
+            // is painted again whenever what lies beneath it changes.
+            if (symbol_ != button->symbol_ || size_ != size || centre_ != centre) {
+                symbol_ = button->symbol_;
+                size_ = size;
+                centre_ = centre;
+                path_ = SymbolPath(symbol_, centre_, size_);
+            }
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.fillPath(SymbolPath(button->symbol_, centre, font.pixelSize()), ink);
+            painter.fillPath(path_, ink);
         } else {
             painter.setFont(font());
             painter.setPen(ink);
@@ -157,6 +165,10 @@ class SpeedButtonWidget : public ControlWidget<QWidget> {
     }
 
     bool pressed_ = false;
+    TButtonSymbol symbol_ = bsyNone;
+    int size_ = 0;
+    QPointF centre_;
+    QPainterPath path_;
 };
 
 TSpeedButton::TSpeedButton(TWinControl* parent)

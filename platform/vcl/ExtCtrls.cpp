@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 #include "vcl/ControlWidget.h"
 
@@ -65,9 +66,7 @@ class PaintBoxWidget : public ControlWidget<QWidget> {
         TBitmap& surface = *box->surface_;
         surface.SetSize(width(), height());
         const TWinControl* parent = box->Parent();
-        const TColor background = ColorToRGB(parent != nullptr ? parent->Color() : clBtnFace);
-        surface.Image().fill(
-            QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+        surface.BeginSurface(parent != nullptr ? parent->Color() : clBtnFace);
         if (box->OnPaint) {
             QPointer<QWidget> alive(this);
             RunHandler([box] { box->OnPaint(box); });
@@ -76,7 +75,9 @@ class PaintBoxWidget : public ControlWidget<QWidget> {
             }
         }
         QPainter painter(this);
-        painter.drawImage(event->rect(), surface.Image(), event->rect());
+        painter.drawImage(event->rect(), std::as_const(surface).Image(), event->rect());
+        painter.end();
+        surface.EndSurface();
     }
 };
 

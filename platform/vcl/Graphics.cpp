@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 
@@ -131,9 +132,42 @@ QFont TFont::ToQFont() const {
 
 // ---------------------------------------------------------------- TCanvas
 
-TCanvas::TCanvas(TBitmap* target) : target_(target) {}
+// The Qt font of the canvas's font, its metrics and the widths of the texts
+// measured with it. Programs measure the same labels on every picture they
+// draw; shaping a text again each time costs more than drawing it.
+struct TCanvas::FontCache {
+    explicit FontCache(const TFont& font) : qfont(font.ToQFont()), metrics(qfont) {}
+
+    int Width(const std::string& text) {
+        auto found = widths.find(text);
+        if (found != widths.end()) {
+            return found->second;
+        }
+        if (widths.size() >= 256) {
+            widths.clear();  // many different texts: no use keeping them all
+        }
+        const int width = metrics.horizontalAdvance(ToQString(text));
+        widths.emplace(text, width);
+        return width;
+    }
+
+    QFont qfont;
+    QFontMetrics metrics;
+    std::unordered_map<std::string, int> widths;
+};
+
+TCanvas::TCanvas(TBitmap* target) : target_(target) {
+    font_.OnChange = [this] { fontCache_.reset(); };
+}
 
 TCanvas::~TCanvas() = default;
+
+TCanvas::FontCache& TCanvas::Fonts() {
+    if (!fontCache_) {
+        fontCache_ = std::make_unique<FontCache>(font_);
+    }
+    return *fontCache_;
+}
 
 void TCanvas::Changed() {
     target_->Changed();
@@ -301,28 +335,26 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (target_->Empty()) {
         return;
     }
-    const QFont font = font_.ToQFont();
-    const QFontMetrics metrics(font);
-    const QString s = ToQString(text);
+    FontCache& fonts = Fonts();
+    const int width = fonts.Width(text);
     QPainter painter(&target_->Image());
     if (brush_.Style == bsSolid) {
-        painter.fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(),
-                         ToQColor(brush_.Color));
+        painter.fillRect(x, y, width, fonts.metrics.height(), ToQColor(brush_.Color));
     }
-    painter.setFont(font);
+    painter.setFont(fonts.qfont);
     painter.setPen(ToQColor(font_.Color()));
-    painter.drawText(QPoint(x, y + metrics.ascent()), s);
+    painter.drawText(QPoint(x, y + fonts.metrics.ascent()), ToQString(text));
     painter.end();
-    penPos_ = TPoint{x + metrics.horizontalAdvance(s), y};
+    penPos_ = TPoint{x + width, y};
     Changed();
 }
 
 int TCanvas::TextWidth(const std::string& text) {
-    return QFontMetrics(font_.ToQFont()).horizontalAdvance(ToQString(text));
+    return Fonts().Width(text);
 }
 
 int TCanvas::TextHeight(const std::string&) {
-    return QFontMetrics(font_.ToQFont()).height();
+    return Fonts().metrics.height();
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -344,6 +376,10 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
     if (target_->Empty() || source.Empty()) {
+        return;
+    }
+    if (x == 0 && y == 0 && target_->ShareWhole(source)) {
+        Changed();
         return;
     }
     QPainter painter(&target_->Image());
@@ -386,6 +422,7 @@ void TBitmap::SetSize(int width, int height) {
     if (width == Width() && height == Height()) {
         return;
     }
+    Image();  // a pending fill is part of the pixels kept
     QImage resized;
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
@@ -412,6 +449,7 @@ bool TBitmap::LoadFromFile(const std::string& fileName) {
         return false;
     }
     *image_ = loaded.convertToFormat(QImage::Format_RGB32);
+    fillPending_ = false;
     Changed();
     return true;
 }
@@ -422,7 +460,54 @@ bool TBitmap::SaveToFile(const std::string& fileName) const {
 
 void TBitmap::Assign(const TBitmap& source) {
     *image_ = source.Image().copy();
+    fillPending_ = false;
     Changed();
+}
+
+QImage& TBitmap::Image() {
+    if (fillPending_) {
+        fillPending_ = false;
+        const TColor rgb = ColorToRGB(fill_);
+        image_->fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+    }
+    return *image_;
+}
+
+const QImage& TBitmap::Image() const {
+    // The pending fill is what the picture already is to every reader.
+    return const_cast<TBitmap*>(this)->Image();
+}
+
+void TBitmap::BeginSurface(TColor background) {
+    surface_ = true;
+    fill_ = background;
+    fillPending_ = !Empty();
+}
+
+bool TBitmap::ShareWhole(const TBitmap& source) {
+    const QImage& pixels = source.Image();
+    if (!surface_ || &source == this || pixels.size() != image_->size() ||
+        pixels.format() != image_->format()) {
+        return false;
+    }
+    if (!ownPixels_) {
+        ownPixels_ = std::make_unique<QImage>();
+    }
+    if (ownPixels_->isNull()) {
+        std::swap(*ownPixels_, *image_);
+    }
+    *image_ = pixels;
+    fillPending_ = false;
+    return true;
+}
+
+void TBitmap::EndSurface() {
+    surface_ = false;
+    fillPending_ = false;
+    if (ownPixels_ && !ownPixels_->isNull()) {
+        std::swap(*ownPixels_, *image_);
+        *ownPixels_ = QImage();  // the shared pixels go back to their owner alone
+    }
 }
 
 void TBitmap::Changed() {

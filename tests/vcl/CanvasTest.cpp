@@ -158,6 +158,12 @@ TEST(Canvas, PixelsTextAndColours) {
     EXPECT_EQ(canvas->Pixel(10, 8), clYellow);
     EXPECT_GT(canvas->TextWidth("Wj"), canvas->TextWidth("j"));
     EXPECT_GT(canvas->TextHeight("Wj"), 0);
+    // Measures follow a change of font, also for a text measured before.
+    const int width = canvas->TextWidth("Wj");
+    const int height = canvas->TextHeight("Wj");
+    canvas->Font().SetHeight(canvas->Font().Height() * 2);
+    EXPECT_GT(canvas->TextWidth("Wj"), width);
+    EXPECT_GT(canvas->TextHeight("Wj"), height);
 
     EXPECT_EQ(GetRValue(RGB(10, 20, 30)), 10);
     EXPECT_EQ(GetGValue(RGB(10, 20, 30)), 20);

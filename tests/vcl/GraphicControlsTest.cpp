@@ -83,6 +83,34 @@ TEST_F(GraphicControls, PaintBoxShowsWhatOnPaintDrewOverTheParentsColour) {
     EXPECT_EQ(At(Shown(), 10, 10), clNavy);
 }
 
+TEST_F(GraphicControls, PaintBoxDrawingAWholePictureLeavesThatPictureAlone) {
+    auto* box = new TPaintBox(form_.get());
+    box->SetBounds(0, 0, 120, 80);
+    TBitmap picture(120, 80);
+    picture.Canvas()->Brush().Color = clGreen;
+    picture.Canvas()->FillRect(Rect(0, 0, 120, 80));
+    box->OnPaint = [&](TObject*) {
+        TCanvas* canvas = box->Canvas();
+        canvas->Draw(0, 0, picture);
+        canvas->Pen().Color = clRed;  // drawn over it, on the box only
+        canvas->MoveTo(0, 5);
+        canvas->LineTo(120, 5);
+    };
+    form_->Show();
+    QImage image = Shown();
+    EXPECT_EQ(At(image, 50, 5), clRed);
+    EXPECT_EQ(At(image, 50, 40), clGreen);
+    EXPECT_EQ(picture.Canvas()->Pixel(50, 5), clGreen);
+
+    // The picture changed afterwards: the box shows it as it is when painted.
+    picture.Canvas()->SetPixel(50, 40, clYellow);
+    box->OnPaint = [&](TObject*) { box->Canvas()->Draw(0, 0, picture); };
+    box->Repaint();
+    image = Shown();
+    EXPECT_EQ(At(image, 50, 40), clYellow);
+    EXPECT_EQ(At(image, 50, 5), clGreen);
+}
+
 TEST_F(GraphicControls, FlatSpeedButtonShowsItsSymbolInTheFontColourOverWhatLiesBeneath) {
     auto* button = new TSpeedButton(form_.get());
     button->SetBounds(10, 10, 23, 22);
