@@ -71,9 +71,10 @@ TEST_F(MainWindow, StartsCapturingWithTheSettingsOfTheSampleRate) {
     EXPECT_EQ(Form1, &form);
     EXPECT_EQ(form.Caption(), "Q7-ORV Music Spectrum V1.0 Beta (Disconnected)");
     const SpectrumState& state = *form.State;
-    EXPECT_EQ(state.CaptureFormat.nSamplesPerSec, 48000u);
-    EXPECT_EQ(state.CaptureFormat.nChannels, 2);
-    EXPECT_EQ(state.CaptureFormat.wBitsPerSample, 8);
+    // The format's fields are packed: read them by value.
+    EXPECT_EQ(std::uint32_t{state.CaptureFormat.nSamplesPerSec}, 48000u);
+    EXPECT_EQ(int{state.CaptureFormat.nChannels}, 2);
+    EXPECT_EQ(int{state.CaptureFormat.wBitsPerSample}, 8);
     EXPECT_EQ(state.PeriodMs, 10u);
     EXPECT_DOUBLE_EQ(state.BinWidth, 48000 * 0.5 / 2047);
     EXPECT_FLOAT_EQ(state.LevelPixelsPerUnit, (803 / 2 - 5) / 256.0f);

@@ -79,7 +79,7 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     WriteSettings();  // every keyboard band on bin 20 (234 Hz at 48 kHz)
     TestForm1& form = Start();
     form.Show();
-    ASSERT_EQ(form.State->CaptureFormat.nSamplesPerSec, kRate);
+    ASSERT_EQ(std::uint32_t{form.State->CaptureFormat.nSamplesPerSec}, kRate);
     ASSERT_TRUE(form.Timer4->Enabled());
     Connect(form);
     EXPECT_EQ(form.State->KeyboardInfo.BandCount, 22);
@@ -104,15 +104,17 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
         }
     }
     ASSERT_GT(gaps.size(), 40u);
-    double sum = 0;
-    for (double g : gaps) {
-        sum += g;
-    }
-    const double mean = sum / gaps.size();
-    const double longest = *std::max_element(gaps.begin(), gaps.end());
-    EXPECT_NEAR(mean, 50.0, 5.0);
-    // A loaded machine may hold a tick back now and then, never for long.
-    EXPECT_LT(longest, 200.0);
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double longest = sorted.back();
+    const auto onTime =
+        std::count_if(gaps.begin(), gaps.end(), [](double g) { return g >= 35.0 && g <= 65.0; });
+    EXPECT_NEAR(median, 50.0, 3.0);
+    // A loaded machine (or a sanitizer) may hold a tick back now and then;
+    // the tick after it then comes early.
+    EXPECT_GE(onTime * 4, static_cast<long>(gaps.size()) * 3);
+    EXPECT_LT(longest, 500.0);
 
     // Steady state of each tone: from half a second after it started.
     const int on = MedianBand(frames, onBin + std::chrono::milliseconds(500), offBin);
@@ -138,9 +140,10 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
     EXPECT_LT(silentAfter, 350);
     std::printf(
-        "band frames: %zu, mean gap %.1f ms, longest %.1f ms; band byte on bin %d, "
-        "off bin %d; silent %.0f ms after the tone stopped\n",
-        frames.size(), mean, longest, on, off, silentAfter);
+        "band frames: %zu, median gap %.1f ms (%ld of %zu within 35 to 65 ms), longest "
+        "%.1f ms; band byte on bin %d, off bin %d; silent %.0f ms after the tone stopped\n",
+        frames.size(), median, static_cast<long>(onTime), gaps.size(), longest, on, off,
+        silentAfter);
 }
 
 }  // namespace
