@@ -194,8 +194,8 @@ TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {
     EXPECT_EQ(state.BarTops[159], top);
     EXPECT_EQ(state.PeakTops[0], top - 2);
     EXPECT_EQ(state.PeakHold[0], 40);
-    const TColor spec = static_cast<TColor>(state.ConfigBlock.SpecColor);
-    EXPECT_EQ(state.BackBuffer->Canvas()->Pixel(2, 200), spec);
+    const TColor barColour = static_cast<TColor>(state.ConfigBlock.SpecColor);
+    EXPECT_EQ(state.BackBuffer->Canvas()->Pixel(2, 200), barColour);
 
     // The watchdog: five ticks without a block only count; the sixth
     // renders the spectrum of silence.
@@ -217,7 +217,7 @@ TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {
     }
     EXPECT_EQ(state.BarTops[0], H);
     form.Timer4Timer(form.Timer4);
-    EXPECT_NE(state.BackBuffer->Canvas()->Pixel(2, 200), spec);
+    EXPECT_NE(state.BackBuffer->Canvas()->Pixel(2, 200), barColour);
 
     // The first new block clears it on the next tick.
     Play(Bin20Tone(), 1);
