@@ -124,6 +124,15 @@ void BitReverse(double* re, double* im, int n, int stages) {
     }
 }
 
+// The stages pick their code for the processor when the program is loaded.
+// Under the thread sanitizer that choice would run before the sanitizer is
+// ready and end the program at once, so its build takes the default code.
+#if defined(__SANITIZE_THREAD__)
+#define FFT_CLONES
+#else
+#define FFT_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
 inline void Butterfly(double& xr, double& xi, double& yr, double& yi, double ur, double ui) {
     const double tr = ur * yr - ui * yi;
     const double ti = ur * yi + ui * yr;
@@ -135,10 +144,8 @@ inline void Butterfly(double& xr, double& xi, double& yr, double& yi, double ur,
 
 // One stage's butterflies for the columns j0 .. j0 + count - 1, whose factors
 // are fr[0 ..] and fi[0 ..], across all blocks.
-__attribute__((target_clones("avx2", "default"))) void OneStage(double* re, double* im, int n,
-                                                                int half, int j0, int count,
-                                                                const double* fr,
-                                                                const double* fi) {
+FFT_CLONES void OneStage(double* re, double* im, int n, int half, int j0, int count,
+                         const double* fr, const double* fi) {
     const int le = 2 * half;
     for (int base = j0; base < n; base += le) {
         double* __restrict ar = re + base;
@@ -177,11 +184,8 @@ __attribute__((always_inline)) inline void TwoStageBlock(
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void TwoStages(double* re, double* im, int n,
-                                                                 int h, const double* f1r,
-                                                                 const double* f1i,
-                                                                 const double* f2r,
-                                                                 const double* f2i) {
+FFT_CLONES void TwoStages(double* re, double* im, int n, int h, const double* f1r,
+                          const double* f1i, const double* f2r, const double* f2i) {
     for (int base = 0; base < n; base += 4 * h) {
         double* r = re + base;
         double* i = im + base;

@@ -1,8 +1,11 @@
 #include "vcl/ExtCtrls.h"
 
 #include <QFrame>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
+#include <utility>
 
 #include "vcl/ControlWidget.h"
 
@@ -49,6 +52,46 @@ void TPanel::SetBevelOuter(TBevelCut bevel) {
 
 void TPanel::ApplyCaption() {
     Widget()->update();
+}
+
+// ---------------------------------------------------------------- TPaintBox
+
+class PaintBoxWidget : public ControlWidget<QWidget> {
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        auto* box = LiveControl<TPaintBox>(this);
+        if (box == nullptr || width() <= 0 || height() <= 0) {
+            return;
+        }
+        TBitmap& surface = *box->surface_;
+        surface.SetSize(width(), height());
+        const TWinControl* parent = box->Parent();
+        surface.BeginSurface(parent != nullptr ? parent->Color() : clBtnFace);
+        if (box->OnPaint) {
+            QPointer<QWidget> alive(this);
+            RunHandler([box] { box->OnPaint(box); });
+            if (!alive || !Live()) {
+                return;
+            }
+        }
+        QPainter painter(this);
+        painter.drawImage(event->rect(), std::as_const(surface).Image(), event->rect());
+        painter.end();
+        surface.EndSurface();
+    }
+};
+
+TPaintBox::TPaintBox(TWinControl* parent)
+    : TControl(parent, MakeWidget<PaintBoxWidget>()), surface_(std::make_unique<TBitmap>()) {
+    // Every pixel is painted each time: nothing beneath needs painting first.
+    Widget()->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+TPaintBox::~TPaintBox() = default;
+
+TCanvas* TPaintBox::Canvas() {
+    surface_->SetSize(Width(), Height());
+    return surface_->Canvas();
 }
 
 // ---------------------------------------------------------------- TImage

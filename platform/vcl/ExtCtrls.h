@@ -1,5 +1,5 @@
 #pragma once
-// Panels, images and timers.
+// Panels, paint boxes, images and timers.
 
 #include <memory>
 
@@ -23,6 +23,25 @@ class TPanel : public TWinControl {
 
   private:
     TBevelCut bevelOuter_ = bvRaised;
+};
+
+// An area the program paints itself, in OnPaint, whenever the area is shown
+// anew (Invalidate asks for that). OnPaint draws on Canvas(), a picture of
+// the box's size that starts each paint in the parent's colour and is shown
+// when OnPaint returns; drawing on it at other times shows with the next
+// paint, if at all.
+class TPaintBox : public TControl {
+  public:
+    explicit TPaintBox(TWinControl* parent);
+    ~TPaintBox() override;
+
+    TCanvas* Canvas();
+
+    TNotifyEvent OnPaint;
+
+  private:
+    friend class PaintBoxWidget;
+    std::unique_ptr<TBitmap> surface_;
 };
 
 // The picture an image shows.

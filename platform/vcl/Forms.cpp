@@ -189,6 +189,13 @@ void TForm::SetVisible(bool visible) {
 }
 
 bool TForm::CloseRequested() {
+    bool canClose = true;
+    if (OnCloseQuery) {
+        OnCloseQuery(this, canClose);
+    }
+    if (!canClose) {
+        return false;
+    }
     TCloseAction action = caHide;
     if (OnClose) {
         OnClose(this, action);

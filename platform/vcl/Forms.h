@@ -33,6 +33,7 @@ constexpr TModalResult mrNo = 7;
 constexpr TModalResult mrClose = 8;
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // A top-level window. Messages posted to its Handle() reach Dispatch on the
 // GUI thread, also while a modal box or dialog is open.
@@ -66,8 +67,9 @@ class TForm : public TWinControl, public MessageWindow {
     void SetPosition(TPosition position) { position_ = position; }
 
     void SetVisible(bool visible) override;
-    // Runs OnClose; unless the handler answers caNone the form is hidden, and
-    // closing the application's main form ends the application.
+    // Runs OnCloseQuery, then, unless it refused, OnClose; unless that
+    // answers caNone the form is hidden, and closing the application's main
+    // form ends the application.
     void Close();
     // Shows the form modally through the modal service and returns the
     // modal result.
@@ -83,6 +85,7 @@ class TForm : public TWinControl, public MessageWindow {
     // A canvas with the form's font, for measuring text.
     TCanvas* Canvas();
 
+    TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
     TNotifyEvent OnShow;
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 
@@ -131,9 +132,42 @@ QFont TFont::ToQFont() const {
 
 // ---------------------------------------------------------------- TCanvas
 
-TCanvas::TCanvas(TBitmap* target) : target_(target) {}
+// The Qt font of the canvas's font, its metrics and the widths of the texts
+// measured with it. Programs measure the same labels on every picture they
+// draw; shaping a text again each time costs more than drawing it.
+struct TCanvas::FontCache {
+    explicit FontCache(const TFont& font) : qfont(font.ToQFont()), metrics(qfont) {}
+
+    int Width(const std::string& text) {
+        auto found = widths.find(text);
+        if (found != widths.end()) {
+            return found->second;
+        }
+        if (widths.size() >= 256) {
+            widths.clear();  // many different texts: no use keeping them all
+        }
+        const int width = metrics.horizontalAdvance(ToQString(text));
+        widths.emplace(text, width);
+        return width;
+    }
+
+    QFont qfont;
+    QFontMetrics metrics;
+    std::unordered_map<std::string, int> widths;
+};
+
+TCanvas::TCanvas(TBitmap* target) : target_(target) {
+    font_.OnChange = [this] { fontCache_.reset(); };
+}
 
 TCanvas::~TCanvas() = default;
+
+TCanvas::FontCache& TCanvas::Fonts() {
+    if (!fontCache_) {
+        fontCache_ = std::make_unique<FontCache>(font_);
+    }
+    return *fontCache_;
+}
 
 void TCanvas::Changed() {
     target_->Changed();
@@ -144,9 +178,47 @@ void TCanvas::MoveTo(int x, int y) {
 }
 
 // Bresenham from (x0, y0) towards (x1, y1), leaving out the end point.
+// Pixels are written straight into the picture's rows: programs draw bars
+// and meters as thousands of one-pixel lines a frame.
 void TCanvas::PlotLine(int x0, int y0, int x1, int y1) {
     QImage& image = target_->Image();
     const QRgb rgb = ToQColor(pen_.Color).rgb();
+    const int width = image.width();
+    const int height = image.height();
+    if (image.format() != QImage::Format_RGB32) {
+        // Not a bitmap's own picture: the general, slower way.
+        PlotLineWith(x0, y0, x1, y1, [&](int x, int y) { image.setPixel(x, y, rgb); });
+        return;
+    }
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    auto row = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride); };
+    if (y0 == y1 && y0 >= 0 && y0 < height) {
+        // Horizontal: x0 up to, not including, x1, in either direction.
+        const int from = std::max(0, x0 < x1 ? x0 : x1 + 1);
+        const int to = std::min(width - 1, x0 < x1 ? x1 - 1 : x0);
+        std::fill(row(y0) + from, row(y0) + std::max(from, to + 1), rgb);
+        return;
+    }
+    if (x0 == x1) {
+        if (x0 < 0 || x0 >= width) {
+            return;
+        }
+        const int from = std::max(0, y0 < y1 ? y0 : y1 + 1);
+        const int to = std::min(height - 1, y0 < y1 ? y1 - 1 : y0);
+        for (int y = from; y <= to; ++y) {
+            row(y)[x0] = rgb;
+        }
+        return;
+    }
+    PlotLineWith(x0, y0, x1, y1, [&](int x, int y) { row(y)[x] = rgb; });
+}
+
+template <class Put>
+void TCanvas::PlotLineWith(int x0, int y0, int x1, int y1, Put put) {
+    const QImage& image = target_->Image();
+    const int width = image.width();
+    const int height = image.height();
     const int dx = std::abs(x1 - x0);
     const int dy = -std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1;
@@ -155,8 +227,8 @@ void TCanvas::PlotLine(int x0, int y0, int x1, int y1) {
     int x = x0;
     int y = y0;
     while (x != x1 || y != y1) {
-        if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
-            image.setPixel(x, y, rgb);
+        if (x >= 0 && y >= 0 && x < width && y < height) {
+            put(x, y);
         }
         const int e2 = 2 * err;
         if (e2 >= dy) {
@@ -263,28 +335,26 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (target_->Empty()) {
         return;
     }
-    const QFont font = font_.ToQFont();
-    const QFontMetrics metrics(font);
-    const QString s = ToQString(text);
+    FontCache& fonts = Fonts();
+    const int width = fonts.Width(text);
     QPainter painter(&target_->Image());
     if (brush_.Style == bsSolid) {
-        painter.fillRect(x, y, metrics.horizontalAdvance(s), metrics.height(),
-                         ToQColor(brush_.Color));
+        painter.fillRect(x, y, width, fonts.metrics.height(), ToQColor(brush_.Color));
     }
-    painter.setFont(font);
+    painter.setFont(fonts.qfont);
     painter.setPen(ToQColor(font_.Color()));
-    painter.drawText(QPoint(x, y + metrics.ascent()), s);
+    painter.drawText(QPoint(x, y + fonts.metrics.ascent()), ToQString(text));
     painter.end();
-    penPos_ = TPoint{x + metrics.horizontalAdvance(s), y};
+    penPos_ = TPoint{x + width, y};
     Changed();
 }
 
 int TCanvas::TextWidth(const std::string& text) {
-    return QFontMetrics(font_.ToQFont()).horizontalAdvance(ToQString(text));
+    return Fonts().Width(text);
 }
 
 int TCanvas::TextHeight(const std::string&) {
-    return QFontMetrics(font_.ToQFont()).height();
+    return Fonts().metrics.height();
 }
 
 TColor TCanvas::Pixel(int x, int y) const {
@@ -306,6 +376,10 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
     if (target_->Empty() || source.Empty()) {
+        return;
+    }
+    if (x == 0 && y == 0 && target_->ShareWhole(source)) {
+        Changed();
         return;
     }
     QPainter painter(&target_->Image());
@@ -348,6 +422,7 @@ void TBitmap::SetSize(int width, int height) {
     if (width == Width() && height == Height()) {
         return;
     }
+    Image();  // a pending fill is part of the pixels kept
     QImage resized;
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
@@ -374,6 +449,7 @@ bool TBitmap::LoadFromFile(const std::string& fileName) {
         return false;
     }
     *image_ = loaded.convertToFormat(QImage::Format_RGB32);
+    fillPending_ = false;
     Changed();
     return true;
 }
@@ -384,7 +460,54 @@ bool TBitmap::SaveToFile(const std::string& fileName) const {
 
 void TBitmap::Assign(const TBitmap& source) {
     *image_ = source.Image().copy();
+    fillPending_ = false;
     Changed();
+}
+
+QImage& TBitmap::Image() {
+    if (fillPending_) {
+        fillPending_ = false;
+        const TColor rgb = ColorToRGB(fill_);
+        image_->fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+    }
+    return *image_;
+}
+
+const QImage& TBitmap::Image() const {
+    // The pending fill is what the picture already is to every reader.
+    return const_cast<TBitmap*>(this)->Image();
+}
+
+void TBitmap::BeginSurface(TColor background) {
+    surface_ = true;
+    fill_ = background;
+    fillPending_ = !Empty();
+}
+
+bool TBitmap::ShareWhole(const TBitmap& source) {
+    const QImage& pixels = source.Image();
+    if (!surface_ || &source == this || pixels.size() != image_->size() ||
+        pixels.format() != image_->format()) {
+        return false;
+    }
+    if (!ownPixels_) {
+        ownPixels_ = std::make_unique<QImage>();
+    }
+    if (ownPixels_->isNull()) {
+        std::swap(*ownPixels_, *image_);
+    }
+    *image_ = pixels;
+    fillPending_ = false;
+    return true;
+}
+
+void TBitmap::EndSurface() {
+    surface_ = false;
+    fillPending_ = false;
+    if (ownPixels_ && !ownPixels_->isNull()) {
+        std::swap(*ownPixels_, *image_);
+        *ownPixels_ = QImage();  // the shared pixels go back to their owner alone
+    }
 }
 
 void TBitmap::Changed() {

@@ -149,14 +149,19 @@ class TCanvas : public TObject {
     void StretchDraw(const TRect& dest, const TBitmap& source);
 
   private:
+    struct FontCache;
     void Changed();
+    FontCache& Fonts();
     void PlotLine(int x0, int y0, int x1, int y1);
+    template <class Put>
+    void PlotLineWith(int x0, int y0, int x1, int y1, Put put);
 
     TBitmap* target_;
     TPen pen_;
     TBrush brush_;
     TFont font_;
     TPoint penPos_;
+    std::unique_ptr<FontCache> fontCache_;
 };
 
 // A picture of its own in memory (24-bit colour). A new or enlarged bitmap
@@ -184,11 +189,26 @@ class TBitmap : public TObject {
 
     std::function<void()> OnChange;
 
-    QImage& Image() { return *image_; }
-    const QImage& Image() const { return *image_; }
+    QImage& Image();
+    const QImage& Image() const;
     void Changed();
+
+    // A surface that a paint box hands to its OnPaint (ExtCtrls.h). Between
+    // BeginSurface and EndSurface the picture is in `background` until
+    // something is drawn on it, and a Draw that covers it whole at (0, 0)
+    // with a picture of its size and kind shares that picture's pixels
+    // instead of copying them (pixels are copied again only if either side
+    // is drawn on). EndSurface lets go of shared pixels.
+    void BeginSurface(TColor background);
+    void EndSurface();
+    // True when the pixels of `source` were shared as above.
+    bool ShareWhole(const TBitmap& source);
 
   private:
     std::unique_ptr<QImage> image_;
     std::unique_ptr<TCanvas> canvas_;
+    bool surface_ = false;
+    mutable bool fillPending_ = false;
+    TColor fill_ = 0;
+    std::unique_ptr<QImage> ownPixels_;  // kept while the picture shares another's
 };

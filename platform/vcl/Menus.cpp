@@ -20,6 +20,12 @@ void TMenuItem::SetEnabled(bool enabled) {
     }
 }
 
+void TMenuItem::Click() {
+    if (enabled_ && OnClick) {
+        OnClick(this);
+    }
+}
+
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {
     menu_ = new QMenu();
 }

@@ -17,6 +17,8 @@ class TMenuItem : public TObject {
     void SetEnabled(bool enabled);
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
+    // Runs OnClick, as choosing the item does; nothing while it is disabled.
+    void Click();
 
     TNotifyEvent OnClick;
 

@@ -108,6 +108,14 @@ TEST(Canvas, LineToStopsBeforeItsEndPointAndMovesThePen) {
         {"down", 2, 0, 2, 3, {"..#..", "..#..", "..#..", ".....", "....."}},
         {"diagonal", 0, 0, 4, 4, {"#....", ".#...", "..#..", "...#.", "....."}},
         {"to itself", 2, 2, 2, 2, {".....", ".....", ".....", ".....", "....."}},
+        {"up", 1, 4, 1, 1, {".....", ".....", ".#...", ".#...", ".#..."}},
+        {"clipped left and right", -3, 2, 9, 2, {".....", ".....", "#####", ".....", "....."}},
+        {"leftwards from outside", 7, 3, 2, 3, {".....", ".....", ".....", "...##", "....."}},
+        {"clipped top and bottom", 3, -2, 3, 9, {"...#.", "...#.", "...#.", "...#.", "...#."}},
+        {"upwards from outside", 0, 8, 0, 2, {".....", ".....", ".....", "#....", "#...."}},
+        {"a row above the picture", -1, -1, 6, -1, {".....", ".....", ".....", ".....", "....."}},
+        {"a column right of it", 5, 0, 5, 5, {".....", ".....", ".....", ".....", "....."}},
+        {"steep, half outside", 3, -2, 1, 6, {"..#..", "..#..", "..#..", "..#..", ".#..."}},
     };
     for (const Case& c : cases) {
         auto bitmapPtr = Blank(5, 5);
@@ -150,6 +158,12 @@ TEST(Canvas, PixelsTextAndColours) {
     EXPECT_EQ(canvas->Pixel(10, 8), clYellow);
     EXPECT_GT(canvas->TextWidth("Wj"), canvas->TextWidth("j"));
     EXPECT_GT(canvas->TextHeight("Wj"), 0);
+    // Measures follow a change of font, also for a text measured before.
+    const int width = canvas->TextWidth("Wj");
+    const int height = canvas->TextHeight("Wj");
+    canvas->Font().SetHeight(canvas->Font().Height() * 2);
+    EXPECT_GT(canvas->TextWidth("Wj"), width);
+    EXPECT_GT(canvas->TextHeight("Wj"), height);
 
     EXPECT_EQ(GetRValue(RGB(10, 20, 30)), 10);
     EXPECT_EQ(GetGValue(RGB(10, 20, 30)), 20);

@@ -12,6 +12,7 @@
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "vcl/ScriptedModal.h"
 #include "vcl/StdCtrls.h"
 #include "win/Messages.h"
@@ -209,4 +210,18 @@ TEST_F(Controls, ProgressBarKeepsItsPositionInRange) {
     EXPECT_EQ(bar->Position(), 4);
     bar->SetPosition(-3);
     EXPECT_EQ(bar->Position(), 0);
+}
+
+TEST_F(Controls, MenuItemClickRunsItsHandlerOnlyWhileEnabled) {
+    auto* menu = new TPopupMenu(form_.get());
+    TMenuItem* item = menu->Add("Start");
+    int clicks = 0;
+    item->OnClick = [&](TObject* sender) {
+        EXPECT_EQ(sender, item);
+        ++clicks;
+    };
+    item->Click();
+    item->SetEnabled(false);
+    item->Click();
+    EXPECT_EQ(clicks, 1);
 }

@@ -1,6 +1,8 @@
 // Forms: window size with its frame, centring, closing, the exception box.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Screen.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
@@ -72,4 +74,23 @@ TEST(Forms, ExceptionsFromHandlersAndStartUpAreShownInTheExceptionBox) {
     EXPECT_EQ(modal.Log()[0].BoxRequest.Flags, MB_OK | MB_ICONERROR);
     EXPECT_EQ(modal.Log()[1].BoxRequest.Text, "");
     Application->SetTitle("");
+}
+
+TEST(Forms, CloseQueryRunsFirstAndMayRefuse) {
+    TForm form(nullptr);
+    form.Show();
+    bool canClose = false;
+    std::string order;
+    form.OnCloseQuery = [&](TObject*, bool& answer) {
+        EXPECT_TRUE(answer);
+        answer = canClose;
+        order += "query ";
+    };
+    form.OnClose = [&](TObject*, TCloseAction&) { order += "close "; };
+    form.Close();
+    EXPECT_TRUE(form.Visible());
+    canClose = true;
+    form.Close();
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(order, "query query close ");
 }

@@ -1,0 +1,173 @@
+// Writes PNG screenshots of Glowvane's window while generated sound streams
+// in real time and the simulated keyboard takes the band reports: a single
+// tone, a chord with noise at 96 and 144 pixels per inch, and the window
+// after the sound card failed. Runs without a display or sound server.
+//
+//   glowvane_screenshots <output folder>
+#include <unistd.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Form1.h"
+#include "LocalBackend.h"
+#include "ProgramFolder.h"
+#include "Screen.h"
+#include "audio/GeneratedSource.h"
+#include "vcl/IniFiles.h"
+#include "vcl/ScriptedModal.h"
+#include "win/Messages.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint32_t kRate = 48000;
+constexpr std::uint32_t kPacketFrames = kRate / 100;
+
+struct Partial {
+    double hz;
+    double amplitude;  // of full scale
+};
+
+// Real-time packets of a sum of sines and some noise, phase-continuous.
+class Sound {
+public:
+    Sound(std::vector<Partial> partials, double noise)
+        : partials_(std::move(partials)), noise_(noise) {}
+
+    std::vector<std::uint8_t> NextPacket() {
+        std::vector<std::uint8_t> frames(2 * kPacketFrames);
+        std::normal_distribution<double> gauss(0.0, noise_);
+        for (std::uint32_t i = 0; i < kPacketFrames; ++i, ++t_) {
+            double s = noise_ > 0 ? gauss(random_) : 0.0;
+            for (const Partial& p : partials_) {
+                s += p.amplitude * std::sin(2 * std::numbers::pi * p.hz * t_ / kRate);
+            }
+            const double sample = std::clamp(128.0 + 127.0 * s, 0.0, 255.0);
+            frames[2 * i] = frames[2 * i + 1] = static_cast<std::uint8_t>(sample);
+        }
+        return frames;
+    }
+
+private:
+    std::vector<Partial> partials_;
+    double noise_;
+    std::uint64_t t_ = 0;
+    std::mt19937 random_{7};
+};
+
+struct Shot {
+    const char* name;
+    int ppi;
+    bool soundCard;
+    std::vector<Partial> partials;
+    double noise;
+};
+
+bool Save(QWidget* widget, const fs::path& file) {
+    const QImage image = widget->grab().toImage();
+    if (!image.save(QString::fromStdString(file.string()))) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+        return false;
+    }
+    std::printf("%s (%dx%d)\n", file.c_str(), image.width(), image.height());
+    return true;
+}
+
+// Handles messages for `ms` milliseconds of wall time.
+void RunFor(int ms) {
+    QTimer heartbeat;
+    heartbeat.start(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        WaitAndProcessMessages();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
+        return 2;
+    }
+    const fs::path output = argv[1];
+    TApplication application(argc, argv);
+    ScriptedModal answerer;
+    fs::create_directories(output);
+    const fs::path folder =
+        fs::temp_directory_path() / ("glowvane_shots_" + std::to_string(getpid()));
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder);
+    SetProgramFolder(folder.string());
+    SetScreenSize(2560, 1440);
+    {
+        // A user's settings: the display bands as the settings dialog's
+        // "Default Frequency" lays them out, one bin each from bin 5 on
+        // (a file without band keys puts every bar on bin 20).
+        TIniFile settings((folder / "LedEffCfg" / "48000Config.ini").string());
+        settings.WriteInteger("SamplingRate", "Val", kRate);
+        for (int i = 0; i < UI_BAND_COUNT; ++i) {
+            settings.WriteInteger("UIFreqBand" + std::to_string(i), "Freq", i + 5);
+        }
+    }
+
+    const std::vector<Partial> chord = {{110, 0.16}, {220, 0.12},  {330, 0.08},  {440, 0.10},
+                                        {880, 0.05}, {1320, 0.03}, {2640, 0.02}, {5000, 0.01}};
+    const Shot shots[] = {
+        {"tone-1kHz_96", 96, true, {{1000, 0.5}}, 0.0},
+        {"chord_96", 96, true, chord, 0.01},
+        {"chord_144", 144, true, chord, 0.01},
+        {"no-sound-card_96", 96, false, {}, 0.0},
+    };
+
+    int failures = 0;
+    for (const Shot& shot : shots) {
+        SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        auto source = std::make_shared<audio::GeneratedSource>(kRate);
+        audio::SetCaptureFactory([&]() -> std::shared_ptr<audio::CaptureStream> {
+            if (!shot.soundCard) {
+                return nullptr;
+            }
+            return source;
+        });
+        auto simulator = kbdsim::Simulator::Create();
+        auto backend = std::make_shared<kbdsim::LocalBackend>(simulator);
+        hid::InstallBackend(backend);
+
+        auto* form = new TForm1(nullptr);
+        form->Show();
+        form->Timer1Timer(form->Timer1);  // connect now rather than in a second
+        Sound sound(shot.partials, shot.noise);
+        QTimer feeder;
+        QObject::connect(&feeder, &QTimer::timeout,
+                         [&] { source->PushFrames(sound.NextPacket()); });
+        if (shot.soundCard) {
+            feeder.start(10);
+        }
+        RunFor(1500);
+        failures += !Save(form->Widget(), output / (std::string(shot.name) + ".png"));
+        feeder.stop();
+        form->Close();
+        delete form;
+        hid::RemoveBackend(backend);
+        audio::SetCaptureFactory({});
+    }
+    fs::remove_all(folder, error);
+    return failures == 0 ? 0 : 1;
+}

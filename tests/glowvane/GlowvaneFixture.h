@@ -1,0 +1,155 @@
+#pragma once
+// A program folder of its own for each test, a 96 pixels-per-inch screen, an
+// answerer for the message boxes, generated sound in place of the sound
+// server and the simulated keyboard on the HID side. The window counts the
+// audio packets it handled, so tests wait for exactly the packets they
+// played.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Form1.h"
+#include "LocalBackend.h"
+#include "ProgramFolder.h"
+#include "Screen.h"
+#include "audio/GeneratedSource.h"
+#include "vcl/ScriptedModal.h"
+#include "win/Messages.h"
+
+// The window, counting the audio packets it handled.
+class TestForm1 : public TForm1 {
+public:
+    explicit TestForm1(TComponent* owner) : TForm1(owner) {}
+    int audioMessages = 0;
+
+    void Dispatch(TMessage& message) override {
+        TForm1::Dispatch(message);
+        if (message.Msg == WM_AUDIO_DATA) {
+            ++audioMessages;
+        }
+    }
+};
+
+// Handles the GUI thread's messages until done() holds (true) or the time
+// limit passes (false). The limit only ends a test that has already failed.
+template <class Done>
+bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    QTimer heartbeat;  // wakes the wait now and then, so the limit is seen
+    heartbeat.start(20);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        WaitAndProcessMessages();
+    }
+    return true;
+}
+
+class GlowvaneFixture : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kRate = 48000;
+    // The bin every band has when the settings file names none: bin 20.
+    static constexpr double kBin20Hz = 20.0 * kRate / 4096;
+
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("glowvane_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        SetProgramFolder(folder_.string());
+        SetScreenPixelsPerInch(96, 96);
+        SetScreenSize(1920, 1080);
+        source_ = std::make_shared<audio::GeneratedSource>(kRate);
+        audio::SetCaptureFactory([this]() -> std::shared_ptr<audio::CaptureStream> {
+            if (captureFails_) {
+                return nullptr;
+            }
+            return source_;
+        });
+        StartKeyboard(kbdsim::SimConfig{});
+    }
+
+    void TearDown() override {
+        form_.reset();
+        hid::RemoveAllBackends();
+        audio::SetCaptureFactory({});
+        SetProgramFolder("");
+        SetScreenPixelsPerInch(0, 0);
+        SetScreenSize(0, 0);
+        std::filesystem::remove_all(folder_);
+    }
+
+    void StartKeyboard(const kbdsim::SimConfig& config) {
+        hid::RemoveAllBackends();
+        sim_ = kbdsim::Simulator::Create(config);
+        hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(sim_));
+    }
+
+    std::string SettingsPath() const {
+        return (folder_ / "LedEffCfg" / "48000Config.ini").string();
+    }
+    // A settings file of this rate, so that start-up shows no rate message.
+    void WriteSettings(const std::string& extra = "") {
+        std::filesystem::create_directories(folder_ / "LedEffCfg");
+        std::ofstream(SettingsPath()) << "[SamplingRate]\nVal=48000\n" << extra;
+    }
+    std::string ReadSettings() const {
+        std::ifstream in(SettingsPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TestForm1& Start() {
+        form_.reset();
+        form_ = std::make_unique<TestForm1>(nullptr);
+        return *form_;
+    }
+
+    // Plays `packets` packets of `frames` (stereo) and waits until the window
+    // has handled every one.
+    void Play(const std::vector<std::uint8_t>& frames, int packets) {
+        const int target = form_->audioMessages + packets;
+        for (int i = 0; i < packets; ++i) {
+            source_->PushFrames(frames);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return form_->audioMessages >= target; }));
+    }
+    // A tone exactly on bin 20, a whole number of cycles per packet of 2048
+    // frames, so that packets join without a seam.
+    static std::vector<std::uint8_t> Bin20Tone(double amplitude = 0.5) {
+        return audio::ToneFrames(kRate, kBin20Hz, amplitude, 2048);
+    }
+
+    // Polls for the keyboard now and waits until the handshake has started
+    // the band reports.
+    void Connect(TForm1& form) {
+        form.Timer1Timer(form.Timer1);
+        ASSERT_TRUE(PumpUntil([&] { return form.Timer2->Enabled(); }));
+    }
+
+    std::vector<kbdsim::BandFrame> BandFrames() {
+        return sim_->WithModel([](kbdsim::KeyboardModel& model) {
+            const auto& frames = model.Music().BandFrames();
+            return std::vector<kbdsim::BandFrame>(frames.begin(), frames.end());
+        });
+    }
+
+    std::filesystem::path folder_;
+    ScriptedModal modal_;
+    std::shared_ptr<audio::GeneratedSource> source_;
+    bool captureFails_ = false;
+    std::shared_ptr<kbdsim::Simulator> sim_;
+    std::unique_ptr<TestForm1> form_;
+};

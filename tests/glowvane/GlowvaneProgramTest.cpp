@@ -1,0 +1,64 @@
+// The glowvane program itself: a second start while the lock is held ends at
+// once, with 0, before it opens any window.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "SingleInstance.h"
+
+extern char** environ;
+
+namespace {
+
+// Waits up to `limit` for the child; its exit status, or nothing when it is
+// still running (it is then killed).
+std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return std::nullopt;
+}
+
+TEST(GlowvaneProgram, ASecondStartEndsAtOnceWithZero) {
+    const std::filesystem::path runtime =
+        std::filesystem::temp_directory_path() / ("glowvane_program_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(runtime);
+    const std::optional<std::string> oldRuntime =
+        std::getenv("XDG_RUNTIME_DIR") ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR"))
+                                       : std::nullopt;
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    {
+        const SingleInstance running("Q7_ORV_Music_Spectrum V1.0");
+        ASSERT_FALSE(running.AlreadyRunning());
+        pid_t pid = 0;
+        char* argv[] = {const_cast<char*>(GLOWVANE_PROGRAM), nullptr};
+        ASSERT_EQ(::posix_spawn(&pid, GLOWVANE_PROGRAM, nullptr, nullptr, argv, environ), 0);
+        // Were it to go on, it would open its window and run until closed.
+        EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(20)), std::optional<int>(0));
+    }
+    if (oldRuntime) {
+        setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    std::filesystem::remove_all(runtime);
+}
+
+}  // namespace

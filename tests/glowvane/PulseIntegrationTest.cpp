@@ -1,0 +1,149 @@
+// Glowvane end to end on a real sound server: tones played into its default
+// device (a null sink) are captured, transformed and streamed to the
+// simulated keyboard. Timings are read from the times at which the keyboard
+// received the band frames.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "BandProtocol.h"
+#include "GlowvaneFixture.h"
+#include "PacatPlayer.h"
+#include "PulseSession.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::duration<double, std::milli>;
+
+class PulseIntegration : public GlowvaneFixture {
+protected:
+    static void SetUpTestSuite() { session_.Start(); }
+    static void TearDownTestSuite() { session_.Stop(); }
+
+    void SetUp() override {
+        if (!session_.SkipReason().empty()) {
+            GTEST_SKIP() << session_.SkipReason();
+        }
+        ASSERT_TRUE(session_.Error().empty()) << session_.Error();
+        GlowvaneFixture::SetUp();
+        audio::SetCaptureFactory({});  // the sound server, not generated sound
+        simStart_ = Clock::now();      // the keyboard's clock starts with it
+        StartKeyboard(kbdsim::SimConfig{});
+    }
+
+    // Handles messages for `ms` milliseconds.
+    static void PumpFor(int ms) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        PumpUntil([&] { return Clock::now() >= end; }, std::chrono::milliseconds(ms + 1000));
+    }
+
+    struct Received {
+        Clock::time_point at;
+        kbdsim::Frame frame;
+    };
+    std::vector<Received> Frames() {
+        std::vector<Received> out;
+        for (const kbdsim::BandFrame& f : BandFrames()) {
+            out.push_back({simStart_ + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double>(f.seconds)),
+                           f.frame});
+        }
+        return out;
+    }
+
+    // The median of band 0's byte over the frames received in [from, to).
+    static int MedianBand(const std::vector<Received>& frames, Clock::time_point from,
+                          Clock::time_point to) {
+        std::vector<int> bytes;
+        for (const Received& r : frames) {
+            if (r.at >= from && r.at < to) {
+                bytes.push_back(r.frame[BAND_FRAME_FIRST_BAND]);
+            }
+        }
+        if (bytes.empty()) {
+            return -1;
+        }
+        std::sort(bytes.begin(), bytes.end());
+        return bytes[bytes.size() / 2];
+    }
+
+    static inline PulseSession session_;
+    Clock::time_point simStart_;
+};
+
+TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
+    PacatPlayer player;
+    ASSERT_FALSE(player.Failed());
+    WriteSettings();  // every keyboard band on bin 20 (234 Hz at 48 kHz)
+    TestForm1& form = Start();
+    form.Show();
+    ASSERT_EQ(std::uint32_t{form.State->CaptureFormat.nSamplesPerSec}, kRate);
+    ASSERT_TRUE(form.Timer4->Enabled());
+    Connect(form);
+    EXPECT_EQ(form.State->KeyboardInfo.BandCount, 22);
+
+    const int toneOnBin = player.Play(kBin20Hz, 0.5);
+    PumpFor(1200);
+    const int toneOffBin = player.Play(3000, 0.5);  // bin 256, far from the keyboard's bands
+    PumpFor(1200);
+    const int stop = player.Play(0, 0);
+    PumpFor(800);
+    ASSERT_FALSE(player.Failed());
+    const Clock::time_point onBin = player.ChangedAt(toneOnBin);
+    const Clock::time_point offBin = player.ChangedAt(toneOffBin);
+    const Clock::time_point silence = player.ChangedAt(stop);
+
+    const std::vector<Received> frames = Frames();
+    // Cadence, from the first frame after the tone started.
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < frames.size(); ++i) {
+        if (frames[i - 1].at >= onBin) {
+            gaps.push_back(Ms(frames[i].at - frames[i - 1].at).count());
+        }
+    }
+    ASSERT_GT(gaps.size(), 40u);
+    std::vector<double> sorted = gaps;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    const double longest = sorted.back();
+    const auto onTime =
+        std::count_if(gaps.begin(), gaps.end(), [](double g) { return g >= 35.0 && g <= 65.0; });
+    EXPECT_NEAR(median, 50.0, 3.0);
+    // A loaded machine (or a sanitizer) may hold a tick back now and then;
+    // the tick after it then comes early.
+    EXPECT_GE(onTime * 4, static_cast<long>(gaps.size()) * 3);
+    EXPECT_LT(longest, 500.0);
+
+    // Steady state of each tone: from half a second after it started.
+    const int on = MedianBand(frames, onBin + std::chrono::milliseconds(500), offBin);
+    const int off = MedianBand(frames, offBin + std::chrono::milliseconds(500), silence);
+    EXPECT_GE(on, 20);  // 20 x 0.191666 x ln(1588) = 28 for a tone right on the bin
+    EXPECT_LE(off * 2, on);
+    EXPECT_GE(on - off, 10);
+
+    // Silence: every band and the level at 0 within about 300 ms.
+    double silentAfter = -1;
+    for (const Received& r : frames) {
+        if (r.at < silence) {
+            continue;
+        }
+        const bool quiet = std::all_of(r.frame.begin() + 2, r.frame.begin() + 2 + 22,
+                                       [](std::uint8_t b) { return b == 0; }) &&
+                           r.frame[BAND_FRAME_LEVEL] == 0;
+        if (quiet) {
+            silentAfter = Ms(r.at - silence).count();
+            break;
+        }
+    }
+    EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
+    EXPECT_LT(silentAfter, 350);
+    std::printf(
+        "band frames: %zu, median gap %.1f ms (%ld of %zu within 35 to 65 ms), longest "
+        "%.1f ms; band byte on bin %d, off bin %d; silent %.0f ms after the tone stopped\n",
+        frames.size(), median, static_cast<long>(onTime), gaps.size(), longest, on, off,
+        silentAfter);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The single-instance lock. GlowvaneProgramTest.cpp shows it between two
+// processes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "SingleInstance.h"
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+            oldRuntime_ = old;
+        }
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("single_instance_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldRuntime_) {
+            setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
+        } else {
+            unsetenv("XDG_RUNTIME_DIR");
+        }
+        std::filesystem::remove_all(folder_);
+    }
+
+    std::filesystem::path folder_;
+    std::optional<std::string> oldRuntime_;
+};
+
+TEST_F(SingleInstanceTest, TheSecondHolderFindsTheLockTakenUntilTheFirstLetsGo) {
+    EXPECT_EQ(SingleInstance::LockPath("Q7_ORV_Music_Spectrum V1.0"),
+              folder_.string() + "/Q7_ORV_Music_Spectrum V1.0.lock");
+    {
+        const SingleInstance first("Q7_ORV_Music_Spectrum V1.0");
+        EXPECT_FALSE(first.AlreadyRunning());
+        const SingleInstance second("Q7_ORV_Music_Spectrum V1.0");
+        EXPECT_TRUE(second.AlreadyRunning());
+        const SingleInstance other("Another program");
+        EXPECT_FALSE(other.AlreadyRunning());
+    }
+    const SingleInstance again("Q7_ORV_Music_Spectrum V1.0");
+    EXPECT_FALSE(again.AlreadyRunning());
+}
+
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockIsPerUserInTmp) {
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(SingleInstance::LockPath("a/b"), "/tmp/a_b-" + std::to_string(::getuid()) + ".lock");
+    setenv("XDG_RUNTIME_DIR", "relative/folder", 1);
+    EXPECT_EQ(SingleInstance::LockPath("x").rfind("/tmp/", 0), 0u);
+}
+
+TEST_F(SingleInstanceTest, ALockThatCannotBeMadeLetsTheProgramRun) {
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    std::filesystem::create_directory(folder_ / "x.lock");  // a folder where the file would be
+    EXPECT_FALSE(SingleInstance("x").AlreadyRunning());
+}
+
+}  // namespace
