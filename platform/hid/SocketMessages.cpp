@@ -64,6 +64,9 @@ std::uint32_t GetU32(const std::uint8_t* p) {
 }
 
 bool SendMessage(int fd, Type type, const std::uint8_t* body, std::size_t size) {
+    if (size > kMaxBody) {
+        return false;  // the other end would drop the connection for it
+    }
     std::vector<std::uint8_t> buffer(5 + size);
     PutU32(buffer.data(), static_cast<std::uint32_t>(1 + size));
     buffer[4] = static_cast<std::uint8_t>(type);
