@@ -15,6 +15,8 @@
 // this machine's timer wake-ups come late). BM_Flash500kExactPace flashes
 // the same file to a fake boot loader whose every write takes exactly 1 ms:
 // the program's own cost over the physical minimum.
+#include <sys/prctl.h>
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -240,6 +242,10 @@ BENCHMARK(BM_PacedWritesAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The simulated device times each report's millisecond with waits on the
+    // threads that call it; the kernel's default timer slack of 50 us would be
+    // added to every report. Threads started later inherit this.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <initializer_list>
+#include <optional>
 
 #include "hid/Hid.h"
 #include "win/Sync.h"
@@ -27,23 +29,35 @@ struct HandleState {
 
 namespace {
 
-// Waits until `wake` or `notify` is set, or timeoutMs passes. True when
+// Waits until one of the events is set or `timeout` passes (none: no
+// limit). Timed to the nanosecond: a paced report is due on the wire's
+// millisecond, not on the next whole millisecond after it.
+void WaitFds(std::initializer_list<int> fds, std::optional<Clock::duration> timeout) {
+    pollfd polled[2];
+    nfds_t n = 0;
+    for (int fd : fds) {
+        polled[n++] = pollfd{fd, POLLIN, 0};
+    }
+    timespec limit{};
+    if (timeout) {
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            std::max(Clock::duration::zero(), *timeout))
+                            .count();
+        limit.tv_sec = static_cast<time_t>(ns / 1000000000);
+        limit.tv_nsec = static_cast<long>(ns % 1000000000);
+    }
+    ppoll(polled, n, timeout ? &limit : nullptr, nullptr);
+}
+
+// Waits until `wake` or `notify` is set, or the timeout passes. True when
 // `wake` was set (and consumed).
-bool WaitFor(AutoResetEvent& wake, AutoResetEvent& notify, int timeoutMs) {
-    pollfd fds[2] = {{wake.Fd(), POLLIN, 0}, {notify.Fd(), POLLIN, 0}};
-    poll(fds, 2, timeoutMs);
+bool WaitFor(AutoResetEvent& wake, AutoResetEvent& notify, std::optional<Clock::duration> timeout) {
+    WaitFds({wake.Fd(), notify.Fd()}, timeout);
     if (wake.TryConsume()) {
         return true;
     }
     notify.TryConsume();
     return false;
-}
-
-int MsUntil(Clock::time_point t, Clock::time_point now) {
-    if (t <= now) {
-        return 0;
-    }
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(t - now).count());
 }
 
 }  // namespace
@@ -67,7 +81,7 @@ class SimDevice : public hid::Device {
 
     hid::IoStatus Read(std::uint8_t* report, AutoResetEvent& wake) override {
         for (;;) {
-            int waitMs = -1;
+            std::optional<Clock::duration> wait;
             {
                 std::lock_guard<std::mutex> lock(sim_->mutex_);
                 const auto now = Clock::now();
@@ -85,12 +99,12 @@ class SimDevice : public hid::Device {
                         state_->queue.pop_front();
                         return hid::IoStatus::Completed;
                     }
-                    waitMs = MsUntil(p.ready, now);
+                    wait = p.ready - now;
                 } else if (state_->generation != sim_->generation_) {
                     return hid::IoStatus::Failed;
                 }
             }
-            if (WaitFor(wake, state_->notify, waitMs)) {
+            if (WaitFor(wake, state_->notify, wait)) {
                 return hid::IoStatus::Interrupted;
             }
         }
@@ -120,16 +134,15 @@ class SimDevice : public hid::Device {
                 sim_->trace_.FlushUntil(now);
                 return hid::IoStatus::Completed;
             }
-            int waitMs = MsUntil(done, now);
+            Clock::duration wait = done - now;
             if (timeoutMs >= 0) {
-                const int left = MsUntil(start + std::chrono::milliseconds(timeoutMs), now);
-                if (left <= 0) {
+                const Clock::duration left = start + std::chrono::milliseconds(timeoutMs) - now;
+                if (left <= Clock::duration::zero()) {
                     return hid::IoStatus::TimedOut;  // the report still goes out
                 }
-                waitMs = std::min(waitMs, left);
+                wait = std::min(wait, left);
             }
-            pollfd p{wake.Fd(), POLLIN, 0};
-            poll(&p, 1, waitMs);
+            WaitFds({wake.Fd()}, wait);
             if (wake.TryConsume()) {
                 return hid::IoStatus::Interrupted;
             }

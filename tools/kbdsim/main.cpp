@@ -1,5 +1,7 @@
 // kbdsim: a simulated keyboard served on a UNIX socket, for trying the
 // programs without the hardware. Runs until interrupted.
+#include <sys/prctl.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -23,6 +25,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kbdsim: %s\n", error.c_str());
         return 1;
     }
+    // Paced reports are timed with waits on the server's threads; without this
+    // the kernel's default timer slack of 50 us would be added to each one.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     // Block the stop signals before any thread starts, then wait for one.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
