@@ -86,6 +86,10 @@ public:
     void OnAudioData(TMessage& Message);
     void RenderSpectrum();
     void Timer3Timer(TObject* Sender);
+    // The fall ticks that Timer3 counted since the last picture. Whatever
+    // changes the fall steps in ConfigBlock runs them first, so that the
+    // ticks before the change fall by the steps of their time.
+    void RunDueFalls();
     void pb1Paint(TObject* Sender);
 
     // ------------------------------------------------ settings file

@@ -27,13 +27,31 @@ void TForm1::RenderSpectrum() {
     if (State->HiddenToTray != 0 || State->BackBuffer == nullptr) {
         return;
     }
+    RunDueFalls();
     DrawPicture(*State, *State->Audio);
     pb1->Invalidate();
 }
 
+// One fall tick.
 void TForm1::Timer3Timer(TObject*) {
     if (Closing == 0 && State->BackBuffer != nullptr) {
         UpdateFalls(*State);
+    }
+}
+
+// Timer3 is deferred (Form1Layout.cpp): only a picture shows where the bars
+// and marks have fallen to, so rather than waking the program every few
+// milliseconds the ticks due by now run here, at the timer's pace, before a
+// picture is drawn. Once a tick moves nothing, no later one would: the rest
+// are skipped, and a window shown again after hours catches up at once.
+void TForm1::RunDueFalls() {
+    if (Closing != 0 || State->BackBuffer == nullptr) {
+        return;
+    }
+    for (std::uint64_t due = Timer3->TakeDueTicks(); due > 0; --due) {
+        if (!UpdateFalls(*State)) {
+            break;
+        }
     }
 }
 

@@ -153,13 +153,17 @@ void DrawStatusLine(SpectrumState& state) {
     canvas->Brush().Style = brush;
 }
 
-void UpdateFalls(SpectrumState& state) {
+bool UpdateFalls(SpectrumState& state) {
     const int H = state.BackBuffer->Height() - 2;
     const float s = state.DpiScale;
     const ConfigBlock& config = state.ConfigBlock;
+    bool moved = false;
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
+        const std::int32_t peak = state.PeakTops[b];
+        const std::int32_t bar = state.BarTops[b];
         if (state.PeakHold[b] > 0) {
             --state.PeakHold[b];
+            moved = true;
         } else {
             // Counted in signed 64 bits: a mark above the top edge (a bar at
             // full height puts it at -2) falls step by step like any other,
@@ -175,5 +179,7 @@ void UpdateFalls(SpectrumState& state) {
             const float next = state.BarTops[b] + config.SpecBandDownStep * s;
             state.BarTops[b] = next >= H ? H : static_cast<std::int32_t>(next);
         }
+        moved = moved || state.PeakTops[b] != peak || state.BarTops[b] != bar;
     }
+    return moved;
 }

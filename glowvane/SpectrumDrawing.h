@@ -33,5 +33,6 @@ void DrawStatusLine(SpectrumState& state);
 
 // One fall step: a held peak mark waits a tick less, others fall by
 // SpecTopPointDownStep pixels; bars fall by trunc(SpecBandDownStep x s)
-// pixels; neither goes below its resting row. Nothing is drawn.
-void UpdateFalls(SpectrumState& state);
+// pixels; neither goes below its resting row. Nothing is drawn. False when
+// nothing moved: every later step would then leave everything as it is too.
+bool UpdateFalls(SpectrumState& state);

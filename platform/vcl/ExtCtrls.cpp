@@ -176,13 +176,24 @@ void TTimer::SetInterval(unsigned milliseconds) {
     Update();
 }
 
+void TTimer::SetDeferred(bool deferred) {
+    deferred_ = deferred;
+    Update();
+}
+
+std::uint64_t TTimer::TakeDueTicks() {
+    return ticks_.Take(TickCounter::Clock::now());
+}
+
 // Setting either property starts the interval afresh, as the framework does.
 void TTimer::Update() {
     if (Object() == nullptr) {
         return;
     }
     timer_->stop();
-    if (enabled_ && interval_ > 0) {
+    const bool running = enabled_ && interval_ > 0;
+    ticks_.Restart(TickCounter::Clock::now(), interval_, running && deferred_);
+    if (running && !deferred_) {
         timer_->start(static_cast<int>(interval_));
     }
 }

@@ -226,6 +226,30 @@ TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {
     EXPECT_EQ(state.SilentTicks, 0u);
 }
 
+// The fall timer only counts its ticks; each picture first runs those due.
+TEST_F(MainWindow, BarsFallByTheTicksDueWhenTheNextPictureIsDrawn) {
+    WriteSettings();
+    TestForm1& form = Start();
+    form.Timer4->SetEnabled(false);
+    EXPECT_TRUE(form.Timer3->Enabled());
+    EXPECT_TRUE(form.Timer3->Deferred());
+    SpectrumState& state = *form.State;
+    const int H = 336;
+    Play(Bin20Tone(), 2);
+    const int top = state.BarTops[0];
+    ASSERT_LT(top, H - 100);
+
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) {
+        ProcessMessages();
+    }
+    EXPECT_EQ(state.BarTops[0], top);  // nothing falls between pictures
+    // A picture of silence: 40 ms are at least 8 ticks of 5 ms, 4 pixels each.
+    state.NoAudio = 1;
+    form.RenderSpectrum();
+    EXPECT_GE(state.BarTops[0], top + 8 * 4);
+}
+
 TEST_F(MainWindow, ThePaintBoxShowsTheBackBufferUnlessHidden) {
     WriteSettings();
     TestForm1& form = Start();
