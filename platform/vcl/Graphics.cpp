@@ -134,9 +134,20 @@ QFont TFont::ToQFont() const {
 
 // The Qt font of the canvas's font, its metrics and the widths of the texts
 // measured with it. Programs measure the same labels on every picture they
-// draw; shaping a text again each time costs more than drawing it.
+// draw; shaping a text again each time costs more than drawing it. The
+// colour is no part of it: a picture that changes only the text colour
+// between its labels keeps what was measured.
 struct TCanvas::FontCache {
-    explicit FontCache(const TFont& font) : qfont(font.ToQFont()), metrics(qfont) {}
+    explicit FontCache(const TFont& font)
+        : name(font.Name()),
+          height(font.Height()),
+          style(font.Style()),
+          qfont(font.ToQFont()),
+          metrics(qfont) {}
+
+    bool Serves(const TFont& font) const {
+        return font.Height() == height && font.Style() == style && font.Name() == name;
+    }
 
     int Width(const std::string& text) {
         auto found = widths.find(text);
@@ -151,19 +162,20 @@ struct TCanvas::FontCache {
         return width;
     }
 
+    std::string name;
+    int height;
+    TFontStyles style;
     QFont qfont;
     QFontMetrics metrics;
     std::unordered_map<std::string, int> widths;
 };
 
-TCanvas::TCanvas(TBitmap* target) : target_(target) {
-    font_.OnChange = [this] { fontCache_.reset(); };
-}
+TCanvas::TCanvas(TBitmap* target) : target_(target) {}
 
 TCanvas::~TCanvas() = default;
 
 TCanvas::FontCache& TCanvas::Fonts() {
-    if (!fontCache_) {
+    if (!fontCache_ || !fontCache_->Serves(font_)) {
         fontCache_ = std::make_unique<FontCache>(font_);
     }
     return *fontCache_;
