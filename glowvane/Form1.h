@@ -14,6 +14,7 @@
 
 #include "MyAudio.h"
 #include "MyRwHid.h"
+#include "SpectrumPicture.h"
 #include "SpectrumState.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -113,6 +114,7 @@ private:
 
     std::unique_ptr<MyAudio> audio_;       // State->Audio, from FormCreate to FormClose
     std::unique_ptr<TBitmap> backBuffer_;  // State->BackBuffer, from a successful start
+    std::unique_ptr<SpectrumPicture> picture_;  // draws into it
 };
 
 // The main window, set as its construction begins.

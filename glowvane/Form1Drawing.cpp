@@ -4,6 +4,7 @@
 #include "SampleBlocks.h"
 #include "Spectrum.h"
 #include "SpectrumDrawing.h"
+#include "SpectrumPicture.h"
 
 void TForm1::OnAudioData(TMessage& Message) {
     // Packets posted before the capture stopped find no capture object.
@@ -28,8 +29,10 @@ void TForm1::RenderSpectrum() {
         return;
     }
     RunDueFalls();
-    DrawPicture(*State, *State->Audio);
-    pb1->Invalidate();
+    // Only what changed is drawn and shown anew (SpectrumPicture.h).
+    for (const TRect& area : picture_->Draw(*State, *State->Audio)) {
+        pb1->InvalidateRect(area);
+    }
 }
 
 // One fall tick.

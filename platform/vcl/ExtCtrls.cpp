@@ -74,8 +74,13 @@ class PaintBoxWidget : public ControlWidget<QWidget> {
                 return;
             }
         }
+        // Only the areas asked for: a program that knows what changed in its
+        // picture repaints just that (TControl::InvalidateRect).
         QPainter painter(this);
-        painter.drawImage(event->rect(), std::as_const(surface).Image(), event->rect());
+        const QImage& picture = std::as_const(surface).Image();
+        for (const QRect& area : event->region()) {
+            painter.drawImage(area, picture, area);
+        }
         painter.end();
         surface.EndSurface();
     }

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "Screen.h"
 
@@ -400,6 +402,37 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     Changed();
 }
 
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+    if (source == nullptr || target_->Empty() || source->target_->Empty() ||
+        dest.Width() <= 0 || dest.Height() <= 0 || sourceRect.Width() <= 0 ||
+        sourceRect.Height() <= 0) {
+        return;
+    }
+    QImage& to = target_->Image();
+    const QImage& from = std::as_const(*source->target_).Image();
+    const QRect toBounds(0, 0, to.width(), to.height());
+    const QRect fromBounds(0, 0, from.width(), from.height());
+    const QRect wanted(dest.Left, dest.Top, dest.Width(), dest.Height());
+    const QRect fromWanted(sourceRect.Left, sourceRect.Top, sourceRect.Width(),
+                           sourceRect.Height());
+    if (wanted.size() == fromWanted.size() && to.format() == from.format() && &to != &from &&
+        toBounds.contains(wanted) && fromBounds.contains(fromWanted) && to.depth() == 32) {
+        // Pictures of one kind, unscaled and inside both: row by row. Areas
+        // of a few hundred pixels are copied many times a second.
+        const qsizetype rowBytes = qsizetype{wanted.width()} * 4;
+        for (int row = 0; row < wanted.height(); ++row) {
+            std::memcpy(to.scanLine(wanted.top() + row) + qsizetype{wanted.left()} * 4,
+                        from.constScanLine(fromWanted.top() + row) + qsizetype{fromWanted.left()} * 4,
+                        static_cast<std::size_t>(rowBytes));
+        }
+    } else {
+        QPainter painter(&to);
+        painter.drawImage(wanted, from, fromWanted);
+        painter.end();
+    }
+    Changed();
+}
+
 void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
     if (target_->Empty() || source.Empty()) {
         return;
@@ -523,6 +556,7 @@ void TBitmap::EndSurface() {
 }
 
 void TBitmap::Changed() {
+    ++changes_;
     if (OnChange) {
         OnChange();
     }
