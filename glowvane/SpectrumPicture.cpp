@@ -145,6 +145,15 @@ void SpectrumPicture::DrawWhole(SpectrumState& state, const PictureGeometry& g,
     DrawGrid(state);
     beneath_.SetSize(g.W, g.Hb);
     beneath_.Canvas()->CopyRect(whole, state.BackBuffer->Canvas(), whole);
+    const TColor background = ColorToRGB(static_cast<TColor>(state.ConfigBlock.BackgroundColor));
+    plainUntil_.assign(static_cast<std::size_t>(g.Hb), 1);
+    for (int y = 0; y < g.Hb; ++y) {
+        int x = 1;
+        while (x < g.W && beneath_.Canvas()->Pixel(x, y) == background) {
+            ++x;
+        }
+        plainUntil_[static_cast<std::size_t>(y)] = x;
+    }
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
         DrawBand(state, g, b, whole);
     }
@@ -198,7 +207,7 @@ void SpectrumPicture::DrawChanges(SpectrumState& state, const PictureGeometry& g
 
 void SpectrumPicture::Redraw(SpectrumState& state, const PictureGeometry& g, const TRect& area,
                              const LevelMeterLines* meter, bool status) {
-    state.BackBuffer->Canvas()->CopyRect(area, beneath_.Canvas(), area);
+    PutBack(state, area);
     // The bands whose columns can reach into the area; DrawBand keeps to it.
     const int step = g.w + 1;
     const int first = std::clamp((area.Left - 2) / step - 1, 0, UI_BAND_COUNT - 1);
@@ -211,6 +220,29 @@ void SpectrumPicture::Redraw(SpectrumState& state, const PictureGeometry& g, con
     }
     if (status) {
         DrawStatusLine(state);  // all of its text lies inside the area
+    }
+}
+
+void SpectrumPicture::PutBack(SpectrumState& state, const TRect& area) {
+    TCanvas* canvas = state.BackBuffer->Canvas();
+    canvas->Brush().Color = static_cast<TColor>(state.ConfigBlock.BackgroundColor);
+    canvas->Brush().Style = bsSolid;
+    const auto plain = [&](int y) {
+        return area.Left >= 1 && area.Right <= plainUntil_[static_cast<std::size_t>(y)];
+    };
+    for (int y = area.Top; y < area.Bottom;) {
+        const bool fill = plain(y);
+        int end = y + 1;
+        while (end < area.Bottom && plain(end) == fill) {
+            ++end;
+        }
+        const TRect rows{area.Left, y, area.Right, end};
+        if (fill) {
+            canvas->FillRect(rows);
+        } else {
+            canvas->CopyRect(rows, beneath_.Canvas(), rows);
+        }
+        y = end;
     }
 }
 

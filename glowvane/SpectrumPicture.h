@@ -52,13 +52,18 @@ private:
     // and bar in it, then, as asked, the meter and the status line.
     void Redraw(SpectrumState& state, const PictureGeometry& g, const TRect& area,
                 const LevelMeterLines* meter, bool status);
+    void PutBack(SpectrumState& state, const TRect& area);
     // The area that holds every pixel of the status line's text.
     TRect StatusArea(SpectrumState& state) const;
 
     bool drawn_ = false;
     Look look_;
-    std::uint64_t changeCount_ = 0;                    // BackBuffer's, after the last picture
-    TBitmap beneath_;                                  // background, frame, grid and labels
+    std::uint64_t changeCount_ = 0;  // BackBuffer's, after the last picture
+    TBitmap beneath_;                // background, frame, grid and labels
+    // For each row, where the plain background that starts at x = 1 ends:
+    // an area inside that run is put back by filling it, without reading
+    // beneath_.
+    std::vector<int> plainUntil_;
     std::array<std::int32_t, UI_BAND_COUNT> peaks_{};  // as last drawn
     std::array<std::int32_t, UI_BAND_COUNT> bars_{};
     LevelMeterLines meter_{};

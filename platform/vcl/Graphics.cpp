@@ -325,8 +325,21 @@ void TCanvas::FillRect(const TRect& r) {
         return;
     }
     if (brush_.Style == bsSolid) {
-        QPainter painter(&target_->Image());
-        painter.fillRect(r.Left, r.Top, r.Width(), r.Height(), ToQColor(brush_.Color));
+        QImage& image = target_->Image();
+        if (image.format() == QImage::Format_RGB32) {
+            // A bitmap's own picture: straight into its rows, as lines are.
+            // Programs fill many small areas a picture.
+            const QRgb rgb = ToQColor(brush_.Color).rgb();
+            const int left = std::max(r.Left, 0);
+            const int right = std::min(r.Right, image.width());
+            for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, image.height()); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                std::fill(row + left, row + std::max(left, right), rgb);
+            }
+        } else {
+            QPainter painter(&image);
+            painter.fillRect(r.Left, r.Top, r.Width(), r.Height(), ToQColor(brush_.Color));
+        }
     }
     Changed();
 }
