@@ -6,7 +6,7 @@
 namespace {
 
 bool IsEmpty(const TRect& r) {
-    return r.Width() <= 0 || r.Height() <= 0;
+    return r.Right <= r.Left || r.Bottom <= r.Top;
 }
 
 bool Overlap(const TRect& a, const TRect& b) {
@@ -171,6 +171,9 @@ void SpectrumPicture::DrawChanges(SpectrumState& state, const PictureGeometry& g
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
         const Rows rows =
             ChangedRows(peaks_[b], bars_[b], state.PeakTops[b], state.BarTops[b], g.H);
+        if (rows.from >= rows.to) {
+            continue;  // the band stands as it stood
+        }
         const int x0 = BarLeft(g, b);
         const TRect strip = Common(TRect{x0, rows.from, x0 + g.w, rows.to}, whole);
         if (!IsEmpty(strip)) {

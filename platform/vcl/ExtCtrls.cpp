@@ -75,10 +75,13 @@ class PaintBoxWidget : public ControlWidget<QWidget> {
             }
         }
         // Only the areas asked for: a program that knows what changed in its
-        // picture repaints just that (TControl::InvalidateRect).
+        // picture repaints just that (TControl::InvalidateRect). Each is
+        // copied clipped to itself: under a clip of several areas Qt copies
+        // row by row, spread over threads of its own.
         QPainter painter(this);
         const QImage& picture = std::as_const(surface).Image();
         for (const QRect& area : event->region()) {
+            painter.setClipRect(area);
             painter.drawImage(area, picture, area);
         }
         painter.end();
