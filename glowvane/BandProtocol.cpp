@@ -20,13 +20,12 @@ std::uint8_t BandByte(double magnitude, double gain, const KeyboardInfo& info) {
         return mode;
     }
     const double v = scale * gain * std::log(std::fabs(magnitude) + 1.0);
-    // The settings keep gains at 1 or below, so v stays far inside 32 bits;
-    // the limit only keeps a wild value from being undefined.
     if (!(v >= 1.0)) {
         return 0;
     }
-    const auto truncated = static_cast<std::int32_t>(std::min(v, 2147483647.0));
-    return static_cast<std::uint8_t>(truncated & 0xFF);
+    // A band louder than a byte holds is sent as the loudest byte: cut to
+    // its low 8 bits, 256 would turn the lights off at the loudest moment.
+    return static_cast<std::uint8_t>(std::min(v, 255.0));
 }
 
 void BuildBandLevelFrame(const SpectrumState& state, std::uint8_t frame[MS_FRAME_SIZE]) {

@@ -35,7 +35,7 @@ int SentBandCount(const KeyboardInfo& info);
 
 // The byte of one band: the magnitude on a logarithmic scale, times the
 // band's gain and the report mode's scale, truncated; below 1 it is 0, and
-// only its low 8 bits are sent.
+// above 255 it is 255.
 std::uint8_t BandByte(double magnitude, double gain, const KeyboardInfo& info);
 
 // The band frame from the band magnitudes and the level in DeviceBandLevels.

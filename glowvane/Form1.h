@@ -14,6 +14,7 @@
 
 #include "MyAudio.h"
 #include "MyRwHid.h"
+#include "SpectrumPicture.h"
 #include "SpectrumState.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
@@ -86,6 +87,10 @@ public:
     void OnAudioData(TMessage& Message);
     void RenderSpectrum();
     void Timer3Timer(TObject* Sender);
+    // The fall ticks that Timer3 counted since the last picture. Whatever
+    // changes the fall steps in ConfigBlock runs them first, so that the
+    // ticks before the change fall by the steps of their time.
+    void RunDueFalls();
     void pb1Paint(TObject* Sender);
 
     // ------------------------------------------------ settings file
@@ -109,6 +114,7 @@ private:
 
     std::unique_ptr<MyAudio> audio_;       // State->Audio, from FormCreate to FormClose
     std::unique_ptr<TBitmap> backBuffer_;  // State->BackBuffer, from a successful start
+    std::unique_ptr<SpectrumPicture> picture_;  // draws into it
 };
 
 // The main window, set as its construction begins.

@@ -4,6 +4,7 @@
 #include "SampleBlocks.h"
 #include "Spectrum.h"
 #include "SpectrumDrawing.h"
+#include "SpectrumPicture.h"
 
 void TForm1::OnAudioData(TMessage& Message) {
     // Packets posted before the capture stopped find no capture object.
@@ -27,13 +28,33 @@ void TForm1::RenderSpectrum() {
     if (State->HiddenToTray != 0 || State->BackBuffer == nullptr) {
         return;
     }
-    DrawPicture(*State, *State->Audio);
-    pb1->Invalidate();
+    RunDueFalls();
+    // Only what changed is drawn and shown anew (SpectrumPicture.h).
+    for (const TRect& area : picture_->Draw(*State, *State->Audio)) {
+        pb1->InvalidateRect(area);
+    }
 }
 
+// One fall tick.
 void TForm1::Timer3Timer(TObject*) {
     if (Closing == 0 && State->BackBuffer != nullptr) {
         UpdateFalls(*State);
+    }
+}
+
+// Timer3 is deferred (Form1Layout.cpp): only a picture shows where the bars
+// and marks have fallen to, so rather than waking the program every few
+// milliseconds the ticks due by now run here, at the timer's pace, before a
+// picture is drawn. Once a tick moves nothing, no later one would: the rest
+// are skipped, and a window shown again after hours catches up at once.
+void TForm1::RunDueFalls() {
+    if (Closing != 0 || State->BackBuffer == nullptr) {
+        return;
+    }
+    for (std::uint64_t due = Timer3->TakeDueTicks(); due > 0; --due) {
+        if (!UpdateFalls(*State)) {
+            break;
+        }
     }
 }
 

@@ -54,6 +54,9 @@ void TForm1::CreateDesignedControls() {
     Timer1 = NewTimer(this, 1000);
     Timer2 = NewTimer(this, 20);
     Timer3 = NewTimer(this, 1000);
+    // Its ticks only move the bars and marks that the next picture shows:
+    // they are counted, and run just before each picture (RunDueFalls).
+    Timer3->SetDeferred(true);
     Timer4 = NewTimer(this, 50);
     Timer1->OnTimer = Bind(this, &TForm1::Timer1Timer);
     Timer2->OnTimer = Bind(this, &TForm1::Timer2Timer);

@@ -1,5 +1,6 @@
 #include "SpectrumDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -9,16 +10,46 @@
 
 namespace {
 
-struct Geometry {
-    int W;    // picture width
-    int Hb;   // picture height
-    int H;    // a mark's resting row; bars end just above it
-    float s;  // screen scale
-    int w;    // bar width
+TColor Colour(std::uint32_t stored) {
+    return static_cast<TColor>(stored);
+}
+
+// The pixels from..to - 1 along one axis.
+struct Span {
+    int from;
+    int to;
 };
 
-Geometry GeometryOf(const SpectrumState& state) {
-    Geometry g{};
+// The pixels LineTo sets along its axis going from a to b: a included, b
+// left out, in either direction.
+Span LineSpan(int a, int b) {
+    if (a < b) {
+        return {a, b};
+    }
+    if (a > b) {
+        return {b + 1, a + 1};
+    }
+    return {0, 0};
+}
+
+// The part of `span` inside both from..to - 1 ranges.
+Span Within(Span span, int from1, int to1, int from2, int to2) {
+    return {std::max({span.from, from1, from2}), std::min({span.to, to1, to2})};
+}
+
+TRect Whole(const PictureGeometry& g) {
+    return TRect{0, 0, g.W, g.Hb};
+}
+
+// Row k of the level meter.
+int MeterRow(const PictureGeometry& g, int k) {
+    return static_cast<int>(36 * g.s + k);
+}
+
+}  // namespace
+
+PictureGeometry GeometryOf(const SpectrumState& state) {
+    PictureGeometry g{};
     g.W = state.BackBuffer->Width();
     g.Hb = state.BackBuffer->Height();
     g.H = g.Hb - 2;
@@ -27,30 +58,37 @@ Geometry GeometryOf(const SpectrumState& state) {
     return g;
 }
 
-int BarLeft(const Geometry& g, int band) {
+int BarLeft(const PictureGeometry& g, int band) {
     return 2 + band * (g.w + 1);
 }
 
-TColor Colour(std::uint32_t stored) {
-    return static_cast<TColor>(stored);
-}
-
-}  // namespace
-
 void DrawPicture(SpectrumState& state, AudioInput& audio) {
-    const Geometry g = GeometryOf(state);
-    TCanvas* canvas = state.BackBuffer->Canvas();
-    canvas->Brush().Color = Colour(state.ConfigBlock.BackgroundColor);
-    canvas->Brush().Style = bsSolid;
-    canvas->Pen().Color = Colour(state.ConfigBlock.BorderColor);
-    canvas->Rectangle(0, 0, g.W, g.Hb);
+    DrawBackground(state);
     DrawSpectrum(state);
     DrawLevelMeter(state, audio);
     DrawStatusLine(state);
 }
 
+void DrawBackground(SpectrumState& state) {
+    const PictureGeometry g = GeometryOf(state);
+    TCanvas* canvas = state.BackBuffer->Canvas();
+    canvas->Brush().Color = Colour(state.ConfigBlock.BackgroundColor);
+    canvas->Brush().Style = bsSolid;
+    canvas->Pen().Color = Colour(state.ConfigBlock.BorderColor);
+    canvas->Rectangle(0, 0, g.W, g.Hb);
+}
+
 void DrawSpectrum(SpectrumState& state) {
-    const Geometry g = GeometryOf(state);
+    const PictureGeometry g = GeometryOf(state);
+    DrawGrid(state);
+    for (int b = 0; b < UI_BAND_COUNT; ++b) {
+        RaiseBand(state, g, b);
+        DrawBand(state, g, b, Whole(g));
+    }
+}
+
+void DrawGrid(SpectrumState& state) {
+    const PictureGeometry g = GeometryOf(state);
     const ConfigBlock& config = state.ConfigBlock;
     TCanvas* canvas = state.BackBuffer->Canvas();
     canvas->Pen().Color = Colour(config.GridColor);
@@ -67,40 +105,59 @@ void DrawSpectrum(SpectrumState& state) {
         canvas->LineTo(g.W - 2 - tw, y);
         canvas->TextOut(g.W - 2 - tw, y - th / 2, label);
     }
+}
 
-    const std::uint16_t hold = static_cast<std::uint16_t>(state.HoldTicks & 0xFFFF);
-    for (int b = 0; b < UI_BAND_COUNT; ++b) {
-        const double m = UiBandMagnitude(state, b);
-        // The offset 35 is not scaled: at larger scales quiet bands show more.
-        const double v =
-            (std::log(std::fabs(m) + 1.0) * 35.0 * g.s - 35.0) * config.UIFreqBand[b].Gain;
-        const int top = static_cast<int>(g.H - (v > g.H ? g.H : v));
-        const int x0 = BarLeft(g, b);
+void RaiseBand(SpectrumState& state, const PictureGeometry& g, int band) {
+    const double m = UiBandMagnitude(state, band);
+    // The offset 35 is not scaled: at larger scales quiet bands show more.
+    const double v = (std::log(std::fabs(m) + 1.0) * 35.0 * g.s - 35.0) *
+                     state.ConfigBlock.UIFreqBand[band].Gain;
+    const int top = static_cast<int>(g.H - (v > g.H ? g.H : v));
+    // The peak mark sits 2 rows above the bar's top; a bar rises at once
+    // and only falls through UpdateFalls.
+    if (state.PeakTops[band] > top - 2) {
+        state.PeakTops[band] = top - 2;
+        state.PeakHold[band] = static_cast<std::uint16_t>(state.HoldTicks & 0xFFFF);
+    }
+    if (state.BarTops[band] > top) {
+        state.BarTops[band] = top;
+    }
+}
 
-        if (state.PeakTops[b] > top - 2) {
-            state.PeakTops[b] = top - 2;
-            state.PeakHold[b] = hold;
-        }
+void DrawBand(SpectrumState& state, const PictureGeometry& g, int band, const TRect& clip) {
+    const ConfigBlock& config = state.ConfigBlock;
+    TCanvas* canvas = state.BackBuffer->Canvas();
+    const int x0 = BarLeft(g, band);
+    const Span columns = Within(LineSpan(x0, x0 + g.w), clip.Left, clip.Right, 0, g.W);
+    if (columns.from >= columns.to) {
+        return;
+    }
+    const int peak = state.PeakTops[band];
+    if (peak >= std::max(clip.Top, 0) && peak < std::min(clip.Bottom, g.Hb)) {
         canvas->Pen().Color = Colour(config.SpecTopColor);
-        canvas->MoveTo(x0, state.PeakTops[b]);
-        canvas->LineTo(x0 + g.w, state.PeakTops[b]);
-
-        canvas->Pen().Color = Colour(config.SpecColor);
-        if (state.BarTops[b] > top) {
-            state.BarTops[b] = top;
-        }
-        // A bar at full height (top row 0) is not drawn while it stays there.
-        if (state.BarTops[b] > 0) {
-            for (int x = x0; x < x0 + g.w; ++x) {
-                canvas->MoveTo(x, state.BarTops[b]);
-                canvas->LineTo(x, g.H);
+        canvas->MoveTo(columns.from, peak);
+        canvas->LineTo(columns.to, peak);
+    }
+    // A bar at full height (top row 0) is not drawn while it stays there.
+    const int top = state.BarTops[band];
+    if (top > 0) {
+        const Span rows = Within(LineSpan(top, g.H), clip.Top, clip.Bottom, 0, g.Hb);
+        if (rows.from < rows.to) {
+            canvas->Pen().Color = Colour(config.SpecColor);
+            for (int x = columns.from; x < columns.to; ++x) {
+                canvas->MoveTo(x, rows.from);
+                canvas->LineTo(x, rows.to);
             }
         }
     }
 }
 
 void DrawLevelMeter(SpectrumState& state, AudioInput& audio) {
-    const Geometry g = GeometryOf(state);
+    DrawLevelMeter(state, LevelMeterOf(state, audio), Whole(GeometryOf(state)));
+}
+
+LevelMeterLines LevelMeterOf(const SpectrumState& state, AudioInput& audio) {
+    const PictureGeometry g = GeometryOf(state);
     double left = 0.0;
     double right = 0.0;
     if (!state.NoAudio) {
@@ -115,51 +172,86 @@ void DrawLevelMeter(SpectrumState& state, AudioInput& audio) {
             right *= volume;
         }
     }
+    LevelMeterLines meter{};
+    const float rows = 12 * g.s;
+    meter.firstRow = MeterRow(g, 0);
+    while (meter.rows < rows) {
+        ++meter.rows;
+    }
+    meter.lastRow = MeterRow(g, meter.rows - 1);
+    // The two middle columns, cx - 1 and cx, stay empty.
+    const int cx = g.W / 2;
+    if (left > 0 && meter.rows > 0) {
+        const Span span = Within(LineSpan(static_cast<int>(cx - left), cx - 1), 0, g.W, 0, g.W);
+        meter.leftFrom = span.from;
+        meter.leftTo = span.to;
+    }
+    if (right > 0 && meter.rows > 0) {
+        const Span span = Within(LineSpan(cx + 1, static_cast<int>(cx + right)), 0, g.W, 0, g.W);
+        meter.rightFrom = span.from;
+        meter.rightTo = span.to;
+    }
+    return meter;
+}
+
+void DrawLevelMeter(SpectrumState& state, const LevelMeterLines& meter, const TRect& clip) {
+    const PictureGeometry g = GeometryOf(state);
     TCanvas* canvas = state.BackBuffer->Canvas();
     canvas->Pen().Color = Colour(state.ConfigBlock.UvLevelColor);
-    const int cx = g.W / 2;
-    const float rows = 12 * g.s;
-    // The two middle columns, cx - 1 and cx, stay empty.
-    if (left > 0 && rows > 0) {
-        for (int k = 0; k < rows; ++k) {
-            const int y = static_cast<int>(36 * g.s + k);
-            canvas->MoveTo(static_cast<int>(cx - left), y);
-            canvas->LineTo(cx - 1, y);
+    for (const Span side :
+         {Span{meter.leftFrom, meter.leftTo}, Span{meter.rightFrom, meter.rightTo}}) {
+        const Span columns = Within(side, clip.Left, clip.Right, 0, g.W);
+        if (columns.from >= columns.to) {
+            continue;
         }
-    }
-    if (right > 0 && rows > 0) {
-        for (int k = 0; k < rows; ++k) {
-            const int y = static_cast<int>(36 * g.s + k);
-            canvas->MoveTo(cx + 1, y);
-            canvas->LineTo(static_cast<int>(cx + right), y);
+        for (int k = 0; k < meter.rows; ++k) {
+            const int y = MeterRow(g, k);
+            if (y >= std::max(clip.Top, 0) && y < std::min(clip.Bottom, g.Hb)) {
+                canvas->MoveTo(columns.from, y);
+                canvas->LineTo(columns.to, y);
+            }
         }
     }
 }
 
-void DrawStatusLine(SpectrumState& state) {
-    const Geometry g = GeometryOf(state);
+std::string StatusText(const SpectrumState& state) {
     const WAVEFORMATEX& format = state.CaptureFormat;
     char text[160];
     std::snprintf(text, sizeof text,
                   "Kernel Scheduling Time:%d(ms),   Channel:%d,   Sampling Rate:%d,   Bit:%d(bit)",
                   static_cast<int>(state.PeriodMs), format.nChannels,
                   static_cast<int>(format.nSamplesPerSec), format.wBitsPerSample);
+    return text;
+}
+
+TPoint StatusTextPosition(SpectrumState& state, const std::string& text) {
+    const PictureGeometry g = GeometryOf(state);
+    const int tw = state.BackBuffer->Canvas()->TextWidth(text);
+    return TPoint{g.W / 2 - tw / 2, static_cast<int>(12 * g.s)};
+}
+
+void DrawStatusLine(SpectrumState& state) {
+    const std::string text = StatusText(state);
+    const TPoint at = StatusTextPosition(state, text);
     TCanvas* canvas = state.BackBuffer->Canvas();
     canvas->Font().SetColor(Colour(state.ConfigBlock.TextColor));
     const TBrushStyle brush = canvas->Brush().Style;
     canvas->Brush().Style = bsClear;  // the text over what is drawn beneath
-    const int tw = canvas->TextWidth(text);
-    canvas->TextOut(g.W / 2 - tw / 2, static_cast<int>(12 * g.s), text);
+    canvas->TextOut(at.X, at.Y, text);
     canvas->Brush().Style = brush;
 }
 
-void UpdateFalls(SpectrumState& state) {
+bool UpdateFalls(SpectrumState& state) {
     const int H = state.BackBuffer->Height() - 2;
     const float s = state.DpiScale;
     const ConfigBlock& config = state.ConfigBlock;
+    bool moved = false;
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
+        const std::int32_t peak = state.PeakTops[b];
+        const std::int32_t bar = state.BarTops[b];
         if (state.PeakHold[b] > 0) {
             --state.PeakHold[b];
+            moved = true;
         } else {
             // Counted in signed 64 bits: a mark above the top edge (a bar at
             // full height puts it at -2) falls step by step like any other,
@@ -175,5 +267,7 @@ void UpdateFalls(SpectrumState& state) {
             const float next = state.BarTops[b] + config.SpecBandDownStep * s;
             state.BarTops[b] = next >= H ? H : static_cast<std::int32_t>(next);
         }
+        moved = moved || state.PeakTops[b] != peak || state.BarTops[b] != bar;
     }
+    return moved;
 }

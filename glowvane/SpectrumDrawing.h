@@ -13,8 +13,11 @@
 // Everything here needs BackBuffer, which exists from a successful start of
 // the capture on.
 
+#include <string>
+
 #include "AudioInput.h"
 #include "SpectrumState.h"
+#include "vcl/Classes.h"
 
 // The whole picture: background and frame, grid, marks and bars, level
 // meter, status line.
@@ -33,5 +36,51 @@ void DrawStatusLine(SpectrumState& state);
 
 // One fall step: a held peak mark waits a tick less, others fall by
 // SpecTopPointDownStep pixels; bars fall by trunc(SpecBandDownStep x s)
-// pixels; neither goes below its resting row. Nothing is drawn.
-void UpdateFalls(SpectrumState& state);
+// pixels; neither goes below its resting row. Nothing is drawn. False when
+// nothing moved: every later step would then leave everything as it is too.
+bool UpdateFalls(SpectrumState& state);
+
+// ---------------------------------------------------------------- parts
+// The pieces the picture is made of, for drawing it in parts
+// (SpectrumPicture.h). Each draws exactly the pixels the whole picture gets
+// from it, as far as they lie inside `clip`.
+
+struct PictureGeometry {
+    int W;    // picture width
+    int Hb;   // picture height
+    int H;    // a mark's resting row; bars end just above it
+    float s;  // screen scale
+    int w;    // bar width
+};
+
+PictureGeometry GeometryOf(const SpectrumState& state);
+// The left edge of band b's bar and mark.
+int BarLeft(const PictureGeometry& g, int band);
+
+// Background and frame.
+void DrawBackground(SpectrumState& state);
+// The grid lines and their labels.
+void DrawGrid(SpectrumState& state);
+
+// Raises band b's peak mark and bar to the band's value in the last transform.
+void RaiseBand(SpectrumState& state, const PictureGeometry& g, int band);
+// Band b's peak mark, then its bar, where they stand now.
+void DrawBand(SpectrumState& state, const PictureGeometry& g, int band, const TRect& clip);
+
+// The meter's lines: on each of its `rows` rows, firstRow to lastRow, the
+// pixels leftFrom to leftTo - 1 and rightFrom to rightTo - 1 (none where
+// from >= to).
+struct LevelMeterLines {
+    int firstRow;
+    int lastRow;
+    int rows;
+    int leftFrom, leftTo;
+    int rightFrom, rightTo;
+    bool operator==(const LevelMeterLines&) const = default;
+};
+LevelMeterLines LevelMeterOf(const SpectrumState& state, AudioInput& audio);
+void DrawLevelMeter(SpectrumState& state, const LevelMeterLines& meter, const TRect& clip);
+
+// The status line's text, and the position of its top-left corner.
+std::string StatusText(const SpectrumState& state);
+TPoint StatusTextPosition(SpectrumState& state, const std::string& text);

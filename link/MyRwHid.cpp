@@ -33,6 +33,17 @@ void RequestStop(CriticalSection& lock, std::uint8_t& flag, AutoResetEvent& even
     event.Set();
 }
 
+// Lets a condition variable wait on a critical section.
+class SectionLockable {
+public:
+    explicit SectionLockable(CriticalSection& section) : section_(section) {}
+    void lock() { section_.Enter(); }
+    void unlock() { section_.Leave(); }
+
+private:
+    CriticalSection& section_;
+};
+
 }  // namespace
 
 MyRwHid::MyRwHid(WindowHandle notify, const LinkProfile& profile)
@@ -45,7 +56,7 @@ MyRwHid::~MyRwHid() {
     // The owner stops both threads first; should it not have, stop them here
     // so that no thread outlives the blocks it works on.
     RequestStop(reader_.Lock, reader_.StopFlag, reader_.Event);
-    RequestStop(writer_.Lock, writer_.StopFlag, writer_.Event);
+    StopWriterThread();
     readerThread_.Join();
     writerThread_.Join();
 }
@@ -113,28 +124,49 @@ void MyRwHid::StartWriter() {
     if (linkState_ == LINK_NONE) {
         return;
     }
-    if (writerThread_.Started()) {
-        if (!writerThread_.WaitFor(profile_.PreviousWriterWaitMs)) {
-            // Two writers must never share the writer block. A writer that
-            // is still busy with this device takes the new batch on; one
-            // that has already let go of its sending flag, or works on a
-            // device that was closed, ends promptly and is waited for.
-            {
-                CriticalSectionLock hold(writer_.Lock);
+    {
+        SectionLockable section(writer_.Lock);
+        std::unique_lock<SectionLockable> hold(section);
+        if (writer_.ThreadRunning != 0) {
+            const auto idle = [this] { return writer_.Busy == 0; };
+            const int waitMs = profile_.PreviousWriterWaitMs;
+            if (waitMs < 0) {
+                writer_.Changed.wait(hold, idle);
+            } else if (!writer_.Changed.wait_for(hold, std::chrono::milliseconds(waitMs), idle)) {
+                // Two batches must never share the writer block. A batch
+                // still busy with this device takes the new reports on; one
+                // that has already let go of its sending flag, or works on a
+                // device that was closed, ends promptly and is waited for.
                 if (writer_.SendingFlag != 0 && writer_.Device == device_) {
                     writer_.MoreQueued = 1;
                     return;
                 }
+                writer_.Changed.wait(hold, idle);
             }
-            writerThread_.WaitFor(INFINITE);
+            // The idle writer may have been stopped meanwhile; then a new one
+            // is started below, which only reports the batch done.
+            if (writer_.ThreadRunning != 0) {
+                writer_.Device = device_;
+                writer_.SendingFlag = 1;
+                writer_.MoreQueued = 0;
+                writer_.BatchWaiting = 1;
+                writer_.Busy = 1;
+                hold.unlock();
+                writer_.Changed.notify_all();
+                return;
+            }
         }
-        writerThread_.Join();
     }
+    // The first batch, or the first since the writer was stopped.
+    writerThread_.Join();
     writer_.Device = device_;
     {
         CriticalSectionLock hold(writer_.Lock);
         writer_.SendingFlag = 1;
         writer_.MoreQueued = 0;
+        writer_.BatchWaiting = 1;
+        writer_.Busy = 1;
+        writer_.ThreadRunning = 1;
     }
     writerThread_.Start([this] { WriterThread(writer_, profile_); });
 }
@@ -173,8 +205,14 @@ void MyRwHid::StopReader() {
 }
 
 void MyRwHid::StopWriter() {
-    RequestStop(writer_.Lock, writer_.StopFlag, writer_.Event);
+    StopWriterThread();
     std::this_thread::sleep_for(std::chrono::milliseconds(kStopGraceMs));
+}
+
+// Ends a pending write, and wakes an idle writer, which then ends silently.
+void MyRwHid::StopWriterThread() {
+    RequestStop(writer_.Lock, writer_.StopFlag, writer_.Event);
+    writer_.Changed.notify_all();
 }
 
 LinkState MyRwHid::GetLinkState() {
@@ -192,9 +230,13 @@ void MyRwHid::ClearDevice() {
     // Reports queued for the lost device would otherwise reach the next
     // device ahead of its version request: half an upload, meant for the
     // keyboard, could land on its boot loader. They are discarded once the
-    // writer, whose writes now fail at once, has ended; it is the queue's
-    // only other consumer.
-    writerThread_.WaitFor(INFINITE);
+    // writer, whose writes now fail at once, has finished its batch; it is
+    // the queue's only other consumer.
+    {
+        SectionLockable section(writer_.Lock);
+        std::unique_lock<SectionLockable> hold(section);
+        writer_.Changed.wait(hold, [this] { return writer_.Busy == 0; });
+    }
     HidReport discarded;
     while (writer_.SendQueue.Count() != 0) {
         writer_.SendQueue.Pop(reinterpret_cast<std::uint8_t*>(&discarded));
@@ -229,7 +271,36 @@ void MyRwHid::ReaderThread(ReaderBlock& block, const LinkProfile& profile) {
     }
 }
 
+// Waits for each batch in turn; ends when told to stop.
 void MyRwHid::WriterThread(WriterBlock& block, const LinkProfile& profile) {
+    SectionLockable section(block.Lock);
+    for (;;) {
+        {
+            std::unique_lock<SectionLockable> hold(section);
+            block.Changed.wait(hold,
+                               [&] { return block.BatchWaiting != 0 || block.StopFlag != 0; });
+            if (block.BatchWaiting == 0) {
+                block.ThreadRunning = 0;  // stopped between batches: nothing to report
+                return;
+            }
+            block.BatchWaiting = 0;
+        }
+        const bool goOn = WriteBatch(block, profile);
+        {
+            CriticalSectionLock hold(block.Lock);
+            block.Busy = 0;
+            if (!goOn) {
+                block.ThreadRunning = 0;
+            }
+        }
+        block.Changed.notify_all();
+        if (!goOn) {
+            return;
+        }
+    }
+}
+
+bool MyRwHid::WriteBatch(WriterBlock& block, const LinkProfile& profile) {
     HidReport report;
     auto* bytes = reinterpret_cast<std::uint8_t*>(&report);
     LPARAM written = 0;
@@ -240,14 +311,14 @@ void MyRwHid::WriterThread(WriterBlock& block, const LinkProfile& profile) {
                 block.SendingFlag = 0;
             }
             PostMessage(block.NotifyWindow, WM_HID_WRITE_STATUS, HID_WRITE_DONE, 0);
-            return;
+            return false;
         }
         if (block.SendQueue.Count() == 0) {
             bool carryOn = false;
             {
                 CriticalSectionLock hold(block.Lock);
                 if (block.MoreQueued != 0) {
-                    // StartWriter handed a batch over while this writer ran;
+                    // StartWriter handed a batch over while this one ran;
                     // its reports may have gone out already, or just arrived.
                     block.MoreQueued = 0;
                     carryOn = true;
@@ -259,7 +330,7 @@ void MyRwHid::WriterThread(WriterBlock& block, const LinkProfile& profile) {
                 continue;
             }
             PostMessage(block.NotifyWindow, WM_HID_WRITE_STATUS, HID_WRITE_DONE, 0);
-            return;
+            return true;
         }
         block.SendQueue.Pop(bytes);
         switch (block.Device->Write(bytes, block.Event, profile.WriteWaitMs)) {
@@ -282,7 +353,7 @@ void MyRwHid::WriterThread(WriterBlock& block, const LinkProfile& profile) {
                     block.Device->Close();
                     PostMessage(block.NotifyWindow, WM_HID_CLOSED, 0, 0);
                     PostMessage(block.NotifyWindow, WM_HID_WRITE_STATUS, HID_WRITE_ERROR, 0);
-                    return;
+                    return true;  // the batch ends; the rest waits in the queue
                 }
                 PostMessage(block.NotifyWindow, WM_HID_WRITE_STATUS, HID_WRITE_ERROR, 0);
                 break;

@@ -4,6 +4,7 @@
 // report queues through a reader thread and a writer thread. The GUI thread
 // learns of every received report, write and lost device by posted messages.
 
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 
@@ -72,9 +73,9 @@ public:
     bool OpenDevice();
     // Starts the reader thread. A reader still serving this device is kept.
     void StartReader();
-    // Starts a writer for whatever the send queue holds. A writer still busy
-    // after the profile's wait takes the new reports on instead, so two
-    // writers never run at once.
+    // Starts a batch: the writer writes whatever the send queue holds. A
+    // batch still busy after the profile's wait takes the new reports on
+    // instead, so two batches never run at once.
     void StartWriter();
     // Queues one report while a device is open; dropped otherwise, or when
     // 2048 reports wait.
@@ -105,22 +106,34 @@ private:
         MyFifoBuff ReceiveQueue{REPORT_QUEUE_CAPACITY, sizeof(HidReport)};
     };
 
-    // The writer thread's parameter. One writer thread at a time uses it.
+    // The writer thread's parameter. The writer thread lives from the first
+    // StartWriter until it is stopped, and writes one batch at a time: a
+    // thread started for every batch would cost more than the batch itself
+    // when a report goes out every 50 ms.
     struct WriterBlock {
-        std::shared_ptr<hid::Device> Device;  // a copy, taken by StartWriter
+        std::shared_ptr<hid::Device> Device;  // a copy, taken by StartWriter between batches
         WindowHandle NotifyWindow = 0;
-        std::uint8_t StopFlag = 0;     // 1: stop; never cleared
-        CriticalSection Lock;          // guards StopFlag, SendingFlag and MoreQueued
-        AutoResetEvent Event;          // StopWriter sets it to end a pending write
-        std::uint8_t SendingFlag = 0;  // 1 from StartWriter until the writer ends
-        // 1 when StartWriter handed a new batch to a writer that was still
-        // busy; that writer carries on with it instead of ending.
+        std::uint8_t StopFlag = 0;  // 1: stop; never cleared
+        // Guards StopFlag, SendingFlag, MoreQueued, BatchWaiting, Busy and
+        // ThreadRunning.
+        CriticalSection Lock;
+        std::condition_variable_any Changed;  // a batch handed over or ended, a stop
+        AutoResetEvent Event;                 // StopWriter sets it to end a pending write
+        std::uint8_t SendingFlag = 0;         // 1 from StartWriter until its batch ends
+        // 1 when StartWriter handed a new batch to a batch that was still
+        // busy; that batch carries on with it instead of ending.
         std::uint8_t MoreQueued = 0;
+        std::uint8_t BatchWaiting = 0;   // a batch was handed over and not begun
+        std::uint8_t Busy = 0;           // 1 from StartWriter until the writer is idle again
+        std::uint8_t ThreadRunning = 0;  // the writer thread has not decided to end
         MyFifoBuff SendQueue{REPORT_QUEUE_CAPACITY, sizeof(HidReport)};
     };
 
     static void ReaderThread(ReaderBlock& block, const LinkProfile& profile);
     static void WriterThread(WriterBlock& block, const LinkProfile& profile);
+    // Writes one batch; false when the writer was told to stop.
+    static bool WriteBatch(WriterBlock& block, const LinkProfile& profile);
+    void StopWriterThread();
 
     WindowHandle notifyWindow_;
     Thread readerThread_;

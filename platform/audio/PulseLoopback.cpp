@@ -2,11 +2,11 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -27,27 +27,17 @@ constexpr auto kIdleLimit = std::chrono::milliseconds(100);
 // Packets the server may deliver ahead of the reader: one second.
 constexpr std::size_t kMaxQueued = 100;
 
-class MainloopLock {
-public:
-    explicit MainloopLock(pa_threaded_mainloop* mainloop) : mainloop_(mainloop) {
-        pa_threaded_mainloop_lock(mainloop_);
-    }
-    ~MainloopLock() { pa_threaded_mainloop_unlock(mainloop_); }
-    MainloopLock(const MainloopLock&) = delete;
-    MainloopLock& operator=(const MainloopLock&) = delete;
-
-private:
-    pa_threaded_mainloop* mainloop_;
-};
-
 float VolumeOf(const pa_cvolume& volume) {
     const float v = static_cast<float>(pa_cvolume_max(&volume)) / PA_VOLUME_NORM;
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
 
-// The server's callbacks run on the main loop's thread with the main loop
-// locked; they only record what they were told under lock_ and wake the
-// waiting thread. Nothing holds lock_ while it takes the main loop lock.
+// The stream runs its own main loop on the thread that reads it: Open on the
+// thread that opens it, Read on the capture thread after that. The server's
+// data reaches the reader directly, without a main-loop thread of its own
+// handing each packet on (a wake-up and a lock more for every 10 ms).
+// Callbacks run inside Open and Read, on the reading thread; only Stop and
+// MasterVolume are called from other threads.
 class PulseLoopback final : public CaptureStream {
 public:
     PulseLoopback() = default;
@@ -63,9 +53,14 @@ public:
     float MasterVolume() const override { return volume_.load(); }
 
 private:
+    // Runs the main loop until done() holds (true), or until it fails or
+    // the time allowed for an answer has passed (false).
     template <class Done>
-    bool WaitFor(Done done);
-    bool Ask(pa_operation* operation, bool& answered);
+    bool RunUntil(Done done);
+    // Waits for the server, or for a wake-up, until `deadline` at the latest,
+    // and runs the callbacks that are due. False when the main loop failed.
+    bool RunOnce(Clock::time_point deadline);
+    bool Ask(pa_operation* operation, const bool& answered);
 
     static void OnContextState(pa_context* context, void* self);
     static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
@@ -76,17 +71,17 @@ private:
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnStreamRead(pa_stream* stream, std::size_t bytes, void* self);
 
-    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_mainloop* mainloop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
 
     StreamFormat format_;
     std::uint32_t periodFrames_ = 0;
     std::atomic<float> volume_{0.0f};
-    std::atomic<std::uint32_t> sinkIndex_{PA_INVALID_INDEX};
+    std::uint32_t sinkIndex_ = PA_INVALID_INDEX;
+    std::atomic<bool> stopped_{false};
 
-    std::mutex lock_;  // guards everything below
-    std::condition_variable changed_;
+    // Touched by the reading thread only.
     pa_context_state_t contextState_ = PA_CONTEXT_UNCONNECTED;
     pa_stream_state_t streamState_ = PA_STREAM_UNCONNECTED;
     bool serverInfoAnswered_ = false;
@@ -96,7 +91,6 @@ private:
     std::uint32_t sinkRate_ = 0;
     std::optional<PacketAssembler> assembler_;
     Clock::time_point nextSilence_;
-    bool stopped_ = false;
     bool failed_ = false;  // the context or the stream broke
 };
 
@@ -104,114 +98,101 @@ PulseLoopback::~PulseLoopback() {
     if (mainloop_ == nullptr) {
         return;
     }
-    // With the loop's thread gone no callback can run any more, so the
-    // objects are taken down without the lock.
-    pa_threaded_mainloop_stop(mainloop_);
+    // Nothing runs the loop any more; no callback may reach a stream that
+    // is being taken down.
     if (stream_ != nullptr) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_read_callback(stream_, nullptr, nullptr);
         pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
     }
     if (context_ != nullptr) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
     }
-    pa_threaded_mainloop_free(mainloop_);
+    pa_mainloop_free(mainloop_);
+}
+
+bool PulseLoopback::RunOnce(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
+    const int timeoutUs = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+    return pa_mainloop_prepare(mainloop_, timeoutUs) >= 0 && pa_mainloop_poll(mainloop_) >= 0 &&
+           pa_mainloop_dispatch(mainloop_) >= 0;
 }
 
 template <class Done>
-bool PulseLoopback::WaitFor(Done done) {
-    std::unique_lock<std::mutex> hold(lock_);
-    return changed_.wait_for(hold, kAnswerTimeout, [&] { return done() || failed_; }) && !failed_;
+bool PulseLoopback::RunUntil(Done done) {
+    const auto deadline = Clock::now() + kAnswerTimeout;
+    while (!done()) {
+        if (failed_ || Clock::now() >= deadline || !RunOnce(deadline)) {
+            return false;
+        }
+    }
+    return !failed_;
 }
 
-// Waits for the answer to a request made under the main loop lock.
-bool PulseLoopback::Ask(pa_operation* operation, bool& answered) {
+// Waits for the answer to a request.
+bool PulseLoopback::Ask(pa_operation* operation, const bool& answered) {
     if (operation == nullptr) {
         return false;
     }
     pa_operation_unref(operation);
-    return WaitFor([&] { return answered; });
+    return RunUntil([&] { return answered; });
 }
 
 bool PulseLoopback::Open() {
-    mainloop_ = pa_threaded_mainloop_new();
+    mainloop_ = pa_mainloop_new();
     if (mainloop_ == nullptr) {
         return false;
     }
-    context_ =
-        pa_context_new(pa_threaded_mainloop_get_api(mainloop_), program_invocation_short_name);
+    context_ = pa_context_new(pa_mainloop_get_api(mainloop_), program_invocation_short_name);
     if (context_ == nullptr) {
         return false;
     }
     pa_context_set_state_callback(context_, OnContextState, this);
     // A program that only listens must not start a sound server of its own.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(mainloop_) < 0) {
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         return false;
     }
-    if (!WaitFor([this] { return contextState_ == PA_CONTEXT_READY; })) {
+    if (!RunUntil([this] { return contextState_ == PA_CONTEXT_READY; })) {
         return false;
     }
 
-    pa_operation* operation;
-    {
-        MainloopLock hold(mainloop_);
-        operation = pa_context_get_server_info(context_, OnServerInfo, this);
-    }
-    if (!Ask(operation, serverInfoAnswered_)) {
-        return false;
-    }
-    std::string sinkName;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        sinkName = defaultSink_;
-    }
-    if (sinkName.empty()) {
+    if (!Ask(pa_context_get_server_info(context_, OnServerInfo, this), serverInfoAnswered_) ||
+        defaultSink_.empty()) {
         return false;
     }
 
     // Subscribed before the sink is looked up, so that no change of its
     // volume after the answer is missed.
-    {
-        MainloopLock hold(mainloop_);
-        pa_context_set_subscribe_callback(context_, OnSinkEvent, this);
-        operation = pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr);
-        if (operation != nullptr) {
-            pa_operation_unref(operation);
-        }
-        operation = pa_context_get_sink_info_by_name(context_, sinkName.c_str(), OnSinkInfo, this);
+    pa_context_set_subscribe_callback(context_, OnSinkEvent, this);
+    pa_operation* operation =
+        pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr);
+    if (operation != nullptr) {
+        pa_operation_unref(operation);
     }
-    if (!Ask(operation, sinkInfoAnswered_)) {
-        return false;
-    }
-    std::string monitor;
-    std::uint32_t rate;
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        monitor = monitorSource_;
-        rate = sinkRate_;
-    }
-    if (monitor.empty() || rate == 0) {
+    if (!Ask(pa_context_get_sink_info_by_name(context_, defaultSink_.c_str(), OnSinkInfo, this),
+             sinkInfoAnswered_) ||
+        monitorSource_.empty() || sinkRate_ == 0) {
         return false;
     }
 
-    format_ = StreamFormat{rate, 2, 8, kPeriodUs};
-    periodFrames_ = static_cast<std::uint32_t>(std::uint64_t{rate} * kPeriodUs / 1000000);
+    format_ = StreamFormat{sinkRate_, 2, 8, kPeriodUs};
+    periodFrames_ = static_cast<std::uint32_t>(std::uint64_t{sinkRate_} * kPeriodUs / 1000000);
     if (periodFrames_ == 0) {
         periodFrames_ = 1;
     }
-    {
-        std::lock_guard<std::mutex> hold(lock_);
-        assembler_.emplace(periodFrames_, format_.channels, kMaxQueued);
-        nextSilence_ = Clock::now() + kIdleLimit;
-    }
+    assembler_.emplace(periodFrames_, format_.channels, kMaxQueued);
+    nextSilence_ = Clock::now() + kIdleLimit;
 
     // The server converts to 8-bit samples and mixes any channel layout to
     // stereo. Fragments of one period keep the packets small and the latency
     // low; the capture does not keep an otherwise idle sink awake. The stream
     // stays on this sink: were the sink removed, the server would otherwise
     // move it to another source, perhaps a microphone; it ends instead.
-    pa_sample_spec spec{PA_SAMPLE_U8, rate, 2};
+    pa_sample_spec spec{PA_SAMPLE_U8, sinkRate_, 2};
     pa_channel_map map;
     pa_channel_map_init_stereo(&map);
     pa_buffer_attr attr;
@@ -220,27 +201,23 @@ bool PulseLoopback::Open() {
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = static_cast<std::uint32_t>(-1);
     attr.fragsize = periodFrames_ * format_.channels;
-    {
-        MainloopLock hold(mainloop_);
-        stream_ = pa_stream_new(context_, "Loopback", &spec, &map);
-        if (stream_ == nullptr) {
-            return false;
-        }
-        pa_stream_set_state_callback(stream_, OnStreamState, this);
-        pa_stream_set_read_callback(stream_, OnStreamRead, this);
-        const auto flags = static_cast<pa_stream_flags_t>(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND | PA_STREAM_DONT_MOVE);
-        if (pa_stream_connect_record(stream_, monitor.c_str(), &attr, flags) < 0) {
-            return false;
-        }
+    stream_ = pa_stream_new(context_, "Loopback", &spec, &map);
+    if (stream_ == nullptr) {
+        return false;
     }
-    return WaitFor([this] { return streamState_ == PA_STREAM_READY; });
+    pa_stream_set_state_callback(stream_, OnStreamState, this);
+    pa_stream_set_read_callback(stream_, OnStreamRead, this);
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_INHIBIT_AUTO_SUSPEND | PA_STREAM_DONT_MOVE);
+    if (pa_stream_connect_record(stream_, monitorSource_.c_str(), &attr, flags) < 0) {
+        return false;
+    }
+    return RunUntil([this] { return streamState_ == PA_STREAM_READY; });
 }
 
 ReadStatus PulseLoopback::Read(Packet& packet) {
-    std::unique_lock<std::mutex> hold(lock_);
     for (;;) {
-        if (stopped_) {
+        if (stopped_.load()) {
             return ReadStatus::Stopped;
         }
         if (assembler_->Pop(packet)) {
@@ -258,51 +235,44 @@ ReadStatus PulseLoopback::Read(Packet& packet) {
             nextSilence_ += kPeriod;
             return ReadStatus::Packet;
         }
-        changed_.wait_until(hold, nextSilence_);
+        if (!RunOnce(nextSilence_)) {
+            failed_ = true;
+        }
     }
 }
 
+// The loop may be waiting in Read on another thread: wake it to see the flag.
 void PulseLoopback::Stop() {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopped_ = true;
-    changed_.notify_all();
+    stopped_.store(true);
+    pa_mainloop_wakeup(mainloop_);
 }
 
 void PulseLoopback::OnContextState(pa_context* context, void* self) {
     auto* me = static_cast<PulseLoopback*>(self);
-    const pa_context_state_t state = pa_context_get_state(context);
-    std::lock_guard<std::mutex> hold(me->lock_);
-    me->contextState_ = state;
-    if (!PA_CONTEXT_IS_GOOD(state)) {
+    me->contextState_ = pa_context_get_state(context);
+    if (!PA_CONTEXT_IS_GOOD(me->contextState_)) {
         me->failed_ = true;
     }
-    me->changed_.notify_all();
 }
 
 void PulseLoopback::OnServerInfo(pa_context*, const pa_server_info* info, void* self) {
     auto* me = static_cast<PulseLoopback*>(self);
-    std::lock_guard<std::mutex> hold(me->lock_);
     if (info != nullptr && info->default_sink_name != nullptr) {
         me->defaultSink_ = info->default_sink_name;
     }
     me->serverInfoAnswered_ = true;
-    me->changed_.notify_all();
 }
 
 void PulseLoopback::OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self) {
     auto* me = static_cast<PulseLoopback*>(self);
     if (info != nullptr) {
         me->volume_.store(VolumeOf(info->volume));
-        me->sinkIndex_.store(info->index);
-    }
-    std::lock_guard<std::mutex> hold(me->lock_);
-    if (info != nullptr) {
+        me->sinkIndex_ = info->index;
         me->monitorSource_ = info->monitor_source_name != nullptr ? info->monitor_source_name : "";
         me->sinkRate_ = info->sample_spec.rate;
     }
     if (eol != 0) {  // the end of the list, or an error (no such sink)
         me->sinkInfoAnswered_ = true;
-        me->changed_.notify_all();
     }
 }
 
@@ -311,7 +281,7 @@ void PulseLoopback::OnSinkEvent(pa_context* context, pa_subscription_event_type_
     auto* me = static_cast<PulseLoopback*>(self);
     if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK ||
         (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_CHANGE ||
-        index != me->sinkIndex_.load()) {
+        index != me->sinkIndex_) {
         return;
     }
     pa_operation* operation = pa_context_get_sink_info_by_index(context, index, OnSinkVolume, me);
@@ -322,34 +292,30 @@ void PulseLoopback::OnSinkEvent(pa_context* context, pa_subscription_event_type_
 
 void PulseLoopback::OnSinkVolume(pa_context*, const pa_sink_info* info, int, void* self) {
     auto* me = static_cast<PulseLoopback*>(self);
-    if (info != nullptr && info->index == me->sinkIndex_.load()) {
+    if (info != nullptr && info->index == me->sinkIndex_) {
         me->volume_.store(VolumeOf(info->volume));
     }
 }
 
 void PulseLoopback::OnStreamState(pa_stream* stream, void* self) {
     auto* me = static_cast<PulseLoopback*>(self);
-    const pa_stream_state_t state = pa_stream_get_state(stream);
-    std::lock_guard<std::mutex> hold(me->lock_);
-    me->streamState_ = state;
-    if (!PA_STREAM_IS_GOOD(state)) {
+    me->streamState_ = pa_stream_get_state(stream);
+    if (!PA_STREAM_IS_GOOD(me->streamState_)) {
         me->failed_ = true;
     }
-    me->changed_.notify_all();
 }
 
 void PulseLoopback::OnStreamRead(pa_stream* stream, std::size_t, void* self) {
     auto* me = static_cast<PulseLoopback*>(self);
-    std::unique_lock<std::mutex> hold(me->lock_);
     for (;;) {
         const void* data = nullptr;
         std::size_t bytes = 0;
         if (pa_stream_peek(stream, &data, &bytes) < 0) {
             me->failed_ = true;
-            break;
+            return;
         }
         if (bytes == 0) {
-            break;
+            return;
         }
         if (data != nullptr) {
             me->assembler_->AppendData(static_cast<const std::uint8_t*>(data), bytes);
@@ -357,13 +323,6 @@ void PulseLoopback::OnStreamRead(pa_stream* stream, std::size_t, void* self) {
             me->assembler_->AppendHole(bytes);
         }
         pa_stream_drop(stream);
-    }
-    // The reader only wants whole packets; it is woken after the lock is
-    // left, so that it does not wake only to wait for the lock.
-    const bool wake = me->assembler_->HasPacket() || me->failed_;
-    hold.unlock();
-    if (wake) {
-        me->changed_.notify_all();
     }
 }
 

@@ -324,6 +324,11 @@ void TControl::SendToBack() {
 void TControl::Invalidate() {
     widget_->update();
 }
+void TControl::InvalidateRect(const TRect& r) {
+    if (r.Width() > 0 && r.Height() > 0) {
+        widget_->update(r.Left, r.Top, r.Width(), r.Height());
+    }
+}
 void TControl::Repaint() {
     widget_->repaint();
 }

@@ -98,6 +98,9 @@ class TControl : public TComponent {
     void BringToFront();
     void SendToBack();
     void Invalidate();
+    // Asks for only the area r (in the control's pixels) to be shown anew;
+    // what the control shows elsewhere stays as it is.
+    void InvalidateRect(const TRect& r);
     void Repaint();
     bool Focused() const;
     virtual void SetFocus();

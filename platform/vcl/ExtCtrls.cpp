@@ -74,8 +74,16 @@ class PaintBoxWidget : public ControlWidget<QWidget> {
                 return;
             }
         }
+        // Only the areas asked for: a program that knows what changed in its
+        // picture repaints just that (TControl::InvalidateRect). Each is
+        // copied clipped to itself: under a clip of several areas Qt copies
+        // row by row, spread over threads of its own.
         QPainter painter(this);
-        painter.drawImage(event->rect(), std::as_const(surface).Image(), event->rect());
+        const QImage& picture = std::as_const(surface).Image();
+        for (const QRect& area : event->region()) {
+            painter.setClipRect(area);
+            painter.drawImage(area, picture, area);
+        }
         painter.end();
         surface.EndSurface();
     }
@@ -176,13 +184,24 @@ void TTimer::SetInterval(unsigned milliseconds) {
     Update();
 }
 
+void TTimer::SetDeferred(bool deferred) {
+    deferred_ = deferred;
+    Update();
+}
+
+std::uint64_t TTimer::TakeDueTicks() {
+    return ticks_.Take(TickCounter::Clock::now());
+}
+
 // Setting either property starts the interval afresh, as the framework does.
 void TTimer::Update() {
     if (Object() == nullptr) {
         return;
     }
     timer_->stop();
-    if (enabled_ && interval_ > 0) {
+    const bool running = enabled_ && interval_ > 0;
+    ticks_.Restart(TickCounter::Clock::now(), interval_, running && deferred_);
+    if (running && !deferred_) {
         timer_->start(static_cast<int>(interval_));
     }
 }

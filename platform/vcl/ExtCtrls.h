@@ -1,10 +1,12 @@
 #pragma once
 // Panels, paint boxes, images and timers.
 
+#include <cstdint>
 #include <memory>
 
 #include "vcl/Controls.h"
 #include "vcl/Graphics.h"
+#include "vcl/TickCounter.h"
 
 class QTimer;
 
@@ -81,6 +83,11 @@ class TImage : public TControl {
 
 // Runs OnTimer every Interval milliseconds while enabled, on the GUI thread,
 // also while a modal box or dialog is open.
+//
+// A deferred timer runs nothing and never wakes the program: it only counts
+// its ticks, one for each whole interval passed while it was enabled, and
+// its owner takes them (TakeDueTicks) when it needs them done. That serves a
+// short interval whose ticks only change what is looked at now and then.
 class TTimer : public TComponent {
   public:
     explicit TTimer(TComponent* owner);
@@ -90,6 +97,12 @@ class TTimer : public TComponent {
     unsigned Interval() const { return interval_; }
     void SetInterval(unsigned milliseconds);
 
+    bool Deferred() const { return deferred_; }
+    void SetDeferred(bool deferred);
+    // The ticks a deferred timer counted since they were last taken. Ticks
+    // counted before a change of the interval or of Enabled are kept.
+    std::uint64_t TakeDueTicks();
+
     TNotifyEvent OnTimer;
 
   private:
@@ -97,4 +110,6 @@ class TTimer : public TComponent {
     QTimer* timer_;
     bool enabled_ = true;
     unsigned interval_ = 1000;
+    bool deferred_ = false;
+    TickCounter ticks_;
 };

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 
 #include "Screen.h"
 
@@ -134,9 +136,20 @@ QFont TFont::ToQFont() const {
 
 // The Qt font of the canvas's font, its metrics and the widths of the texts
 // measured with it. Programs measure the same labels on every picture they
-// draw; shaping a text again each time costs more than drawing it.
+// draw; shaping a text again each time costs more than drawing it. The
+// colour is no part of it: a picture that changes only the text colour
+// between its labels keeps what was measured.
 struct TCanvas::FontCache {
-    explicit FontCache(const TFont& font) : qfont(font.ToQFont()), metrics(qfont) {}
+    explicit FontCache(const TFont& font)
+        : name(font.Name()),
+          height(font.Height()),
+          style(font.Style()),
+          qfont(font.ToQFont()),
+          metrics(qfont) {}
+
+    bool Serves(const TFont& font) const {
+        return font.Height() == height && font.Style() == style && font.Name() == name;
+    }
 
     int Width(const std::string& text) {
         auto found = widths.find(text);
@@ -151,19 +164,20 @@ struct TCanvas::FontCache {
         return width;
     }
 
+    std::string name;
+    int height;
+    TFontStyles style;
     QFont qfont;
     QFontMetrics metrics;
     std::unordered_map<std::string, int> widths;
 };
 
-TCanvas::TCanvas(TBitmap* target) : target_(target) {
-    font_.OnChange = [this] { fontCache_.reset(); };
-}
+TCanvas::TCanvas(TBitmap* target) : target_(target) {}
 
 TCanvas::~TCanvas() = default;
 
 TCanvas::FontCache& TCanvas::Fonts() {
-    if (!fontCache_) {
+    if (!fontCache_ || !fontCache_->Serves(font_)) {
         fontCache_ = std::make_unique<FontCache>(font_);
     }
     return *fontCache_;
@@ -311,8 +325,21 @@ void TCanvas::FillRect(const TRect& r) {
         return;
     }
     if (brush_.Style == bsSolid) {
-        QPainter painter(&target_->Image());
-        painter.fillRect(r.Left, r.Top, r.Width(), r.Height(), ToQColor(brush_.Color));
+        QImage& image = target_->Image();
+        if (image.format() == QImage::Format_RGB32) {
+            // A bitmap's own picture: straight into its rows, as lines are.
+            // Programs fill many small areas a picture.
+            const QRgb rgb = ToQColor(brush_.Color).rgb();
+            const int left = std::max(r.Left, 0);
+            const int right = std::min(r.Right, image.width());
+            for (int y = std::max(r.Top, 0); y < std::min(r.Bottom, image.height()); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                std::fill(row + left, row + std::max(left, right), rgb);
+            }
+        } else {
+            QPainter painter(&image);
+            painter.fillRect(r.Left, r.Top, r.Width(), r.Height(), ToQColor(brush_.Color));
+        }
     }
     Changed();
 }
@@ -385,6 +412,37 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
     QPainter painter(&target_->Image());
     painter.drawImage(QPoint(x, y), source.Image());
     painter.end();
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+    if (source == nullptr || target_->Empty() || source->target_->Empty() ||
+        dest.Width() <= 0 || dest.Height() <= 0 || sourceRect.Width() <= 0 ||
+        sourceRect.Height() <= 0) {
+        return;
+    }
+    QImage& to = target_->Image();
+    const QImage& from = std::as_const(*source->target_).Image();
+    const QRect toBounds(0, 0, to.width(), to.height());
+    const QRect fromBounds(0, 0, from.width(), from.height());
+    const QRect wanted(dest.Left, dest.Top, dest.Width(), dest.Height());
+    const QRect fromWanted(sourceRect.Left, sourceRect.Top, sourceRect.Width(),
+                           sourceRect.Height());
+    if (wanted.size() == fromWanted.size() && to.format() == from.format() && &to != &from &&
+        toBounds.contains(wanted) && fromBounds.contains(fromWanted) && to.depth() == 32) {
+        // Pictures of one kind, unscaled and inside both: row by row. Areas
+        // of a few hundred pixels are copied many times a second.
+        const qsizetype rowBytes = qsizetype{wanted.width()} * 4;
+        for (int row = 0; row < wanted.height(); ++row) {
+            std::memcpy(to.scanLine(wanted.top() + row) + qsizetype{wanted.left()} * 4,
+                        from.constScanLine(fromWanted.top() + row) + qsizetype{fromWanted.left()} * 4,
+                        static_cast<std::size_t>(rowBytes));
+        }
+    } else {
+        QPainter painter(&to);
+        painter.drawImage(wanted, from, fromWanted);
+        painter.end();
+    }
     Changed();
 }
 
@@ -511,6 +569,7 @@ void TBitmap::EndSurface() {
 }
 
 void TBitmap::Changed() {
+    ++changes_;
     if (OnChange) {
         OnChange();
     }

@@ -145,6 +145,9 @@ class TCanvas : public TObject {
     void SetPixel(int x, int y, TColor color);
     // Copies a bitmap with its top-left corner at (x, y).
     void Draw(int x, int y, const TBitmap& source);
+    // Copies the area `source` of another canvas's picture into the area
+    // `dest` of this one, scaled if the sizes differ.
+    void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
     // Copies a bitmap scaled into `dest`.
     void StretchDraw(const TRect& dest, const TBitmap& source);
 
@@ -188,6 +191,9 @@ class TBitmap : public TObject {
     void Assign(const TBitmap& source);
 
     std::function<void()> OnChange;
+    // How many changes were reported (Changed()) so far: whoever keeps what
+    // it drew can tell whether anyone else drew since.
+    std::uint64_t ChangeCount() const { return changes_; }
 
     QImage& Image();
     const QImage& Image() const;
@@ -211,4 +217,5 @@ class TBitmap : public TObject {
     mutable bool fillPending_ = false;
     TColor fill_ = 0;
     std::unique_ptr<QImage> ownPixels_;  // kept while the picture shares another's
+    std::uint64_t changes_ = 0;
 };

@@ -44,9 +44,9 @@ TEST(BandProtocol, BandByteByReportMode) {
         {"scale 0", Info(22, 0, 0), 1000.0, 1.0, 0},
         {"gain 0", Info(22, 20, 0), 1000.0, 0.0, 0},
         {"255 is the highest that fits", Info(22, 255, 0), MagnitudeFor(255, 255), 1.0, 255},
-        {"256: only the low 8 bits are sent", Info(22, 255, 0), MagnitudeFor(256, 255), 1.0, 0},
-        {"257", Info(22, 255, 0), MagnitudeFor(257, 255), 1.0, 1},
-        {"300", Info(22, 255, 0), MagnitudeFor(300, 255), 1.0, 44},
+        {"256: louder than a byte holds, sent as the loudest", Info(22, 255, 0),
+         MagnitudeFor(256, 255), 1.0, 255},
+        {"300", Info(22, 255, 0), MagnitudeFor(300, 255), 1.0, 255},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BandByte(c.magnitude, c.gain, c.info), c.expected) << c.name;

@@ -3,6 +3,7 @@
 // picture and the no-audio watchdog, and the close.
 #include <QImage>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 #include <cmath>
 
@@ -226,6 +227,30 @@ TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {
     EXPECT_EQ(state.SilentTicks, 0u);
 }
 
+// The fall timer only counts its ticks; each picture first runs those due.
+TEST_F(MainWindow, BarsFallByTheTicksDueWhenTheNextPictureIsDrawn) {
+    WriteSettings();
+    TestForm1& form = Start();
+    form.Timer4->SetEnabled(false);
+    EXPECT_TRUE(form.Timer3->Enabled());
+    EXPECT_TRUE(form.Timer3->Deferred());
+    SpectrumState& state = *form.State;
+    const int H = 336;
+    Play(Bin20Tone(), 2);
+    const int top = state.BarTops[0];
+    ASSERT_LT(top, H - 100);
+
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(40)) {
+        ProcessMessages();
+    }
+    EXPECT_EQ(state.BarTops[0], top);  // nothing falls between pictures
+    // A picture of silence: 40 ms are at least 8 ticks of 5 ms, 4 pixels each.
+    state.NoAudio = 1;
+    form.RenderSpectrum();
+    EXPECT_GE(state.BarTops[0], top + 8 * 4);
+}
+
 TEST_F(MainWindow, ThePaintBoxShowsTheBackBufferUnlessHidden) {
     WriteSettings();
     TestForm1& form = Start();
@@ -248,6 +273,36 @@ TEST_F(MainWindow, ThePaintBoxShowsTheBackBufferUnlessHidden) {
     form.pb1->Repaint();
     shown = form.Widget()->grab().toImage();
     EXPECT_EQ(PixelOf(shown, 3, 200), ColorToRGB(clBtnFace));
+}
+
+// Pictures after the first show only what changed; what the window shows is
+// still the whole picture.
+TEST_F(MainWindow, TheWindowShowsEveryPictureWhole) {
+    WriteSettings();
+    TestForm1& form = Start();
+    form.Timer4->SetEnabled(false);
+    form.Show();
+    const TBitmap& picture = *form.State->BackBuffer;
+    for (double amplitude : {0.5, 0.1, 0.3, 0.0, 0.05}) {
+        SCOPED_TRACE(amplitude);
+        Play(Bin20Tone(amplitude), 5);
+        ProcessMessages();
+        QWidget* window = form.Widget();
+        const QImage shown = window->screen()
+                                 ->grabWindow(window->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), picture.Image().size());
+        // Everything but the buttons in the top right corner.
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const bool underButtons = y < 40 && x >= form.SpeedButton5->Left();
+                differing += !underButtons && shown.pixel(x, y) != picture.Image().pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(MainWindow, AfterCloseLateMessagesAndTicksAreIgnored) {

@@ -197,6 +197,23 @@ TEST_F(SpectrumDrawing, PeakMarksHoldThenFallBarsFallAtOnce) {
     EXPECT_NE(At(2, H() - 1), kSpec);
 }
 
+TEST_F(SpectrumDrawing, AFallStepTellsWhetherAnythingMoved) {
+    Make(96);
+    EXPECT_FALSE(UpdateFalls(*state_));  // everything at rest
+    state_->PeakHold[3] = 1;             // a mark still held counts down
+    EXPECT_TRUE(UpdateFalls(*state_));
+    EXPECT_FALSE(UpdateFalls(*state_));
+    state_->BarTops[5] = 100;
+    EXPECT_TRUE(UpdateFalls(*state_));
+    // Steps of 0: raised bars and marks stay where they are.
+    state_->ConfigBlock.SpecTopPointDownStep = 0;
+    state_->ConfigBlock.SpecBandDownStep = 0;
+    state_->PeakTops[6] = 50;
+    EXPECT_FALSE(UpdateFalls(*state_));
+    EXPECT_EQ(state_->BarTops[5], 104);
+    EXPECT_EQ(state_->PeakTops[6], 50);
+}
+
 TEST_F(SpectrumDrawing, FallEdgeCases) {
     struct Case {
         const char* name;

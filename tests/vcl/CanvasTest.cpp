@@ -175,3 +175,23 @@ TEST(Canvas, PixelsTextAndColours) {
     EXPECT_EQ(canvas->Pixel(3, 4), RGB(1, 2, 3));
     EXPECT_EQ(canvas->Pixel(45, 10), clWhite);
 }
+
+TEST(Canvas, CopyRectTakesAnAreaOfAnotherPicture) {
+    auto source = Blank(5, 4);
+    source->Canvas()->Brush().Color = clBlue;
+    source->Canvas()->FillRect(Rect(1, 1, 3, 3));
+    source->Canvas()->SetPixel(4, 3, clLime);
+
+    auto bitmap = Blank(5, 4);
+    const std::uint64_t changes = bitmap->ChangeCount();
+    bitmap->Canvas()->CopyRect(Rect(2, 0, 4, 2), source->Canvas(), Rect(1, 1, 3, 3));
+    EXPECT_GT(bitmap->ChangeCount(), changes);
+    bitmap->Canvas()->CopyRect(Rect(0, 2, 2, 4), source->Canvas(), Rect(3, 2, 5, 4));
+    EXPECT_EQ(Picture(*bitmap, clLime, clBlue),
+              (std::vector<std::string>{"..oo.", "..oo.", ".....", ".#..."}));
+    // Scaled: one pixel to a 2 x 2 area; partly outside: cut at the edge.
+    bitmap->Canvas()->CopyRect(Rect(3, 2, 5, 4), source->Canvas(), Rect(4, 3, 5, 4));
+    bitmap->Canvas()->CopyRect(Rect(4, 0, 6, 1), source->Canvas(), Rect(1, 1, 3, 2));
+    EXPECT_EQ(Picture(*bitmap, clLime, clBlue),
+              (std::vector<std::string>{"..ooo", "..oo.", "...##", ".#.##"}));
+}

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
+#include <chrono>
 #include <memory>
 
 #include "Screen.h"
@@ -199,6 +200,33 @@ TEST_F(Controls, TimerTicksWhileEnabled) {
     EXPECT_FALSE(timer->Enabled());
     ProcessMessages();
     EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(Controls, ADeferredTimerOnlyCountsItsTicks) {
+    auto* timer = new TTimer(form_.get());
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    timer->SetDeferred(true);
+    timer->SetInterval(1);
+    EXPECT_TRUE(timer->Enabled());
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(10)) {
+        ProcessMessages();
+    }
+    EXPECT_EQ(ticks, 0);
+    EXPECT_GE(timer->TakeDueTicks(), 10u);
+    timer->SetEnabled(false);
+    timer->TakeDueTicks();
+    ProcessMessages();
+    EXPECT_EQ(timer->TakeDueTicks(), 0u);
+
+    // Back to a timer that ticks by itself.
+    timer->SetDeferred(false);
+    timer->SetEnabled(true);
+    while (ticks < 2) {
+        WaitAndProcessMessages();
+    }
+    timer->SetEnabled(false);
 }
 
 TEST_F(Controls, ProgressBarKeepsItsPositionInRange) {
