@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "FakeAudio.h"
+#include "RestingPicture.h"
 #include "Screen.h"
 #include "SpectrumDrawing.h"
 #include "vcl/Graphics.h"
@@ -29,22 +30,13 @@ protected:
     // A picture of the window's size at `ppi`, every display band on a bin
     // of its own (band b on bin b + 1) with nothing in it.
     void Make(int ppi, int height = 0) {
-        SetScreenPixelsPerInch(ppi, ppi);  // the canvas's font follows the screen
         state_ = std::make_unique<SpectrumState>();
         SpectrumState& s = *state_;
-        s.DpiScale = ppi / 96.0f;
-        const int width = static_cast<int>(s.DpiScale * 640 + 161 + 2);
         if (height == 0) {
             height = ppi == 96 ? 338 : 507;
         }
-        bitmap_ = std::make_unique<TBitmap>(width, height);
-        s.BackBuffer = bitmap_.get();
-        s.LevelPixelsPerUnit = static_cast<float>((width / 2 - 5) / s.DpiScale / 256.0);
-        s.BarTops.fill(height - 2);
-        s.PeakTops.fill(height - 2);  // at rest (they start at the top edge and fall)
-        s.HoldTicks = 40;
-        s.CaptureFormat = {1, 2, 48000, 96000, 2, 8, 0};
-        s.PeriodMs = 10;
+        bitmap_ = std::make_unique<TBitmap>();
+        SetUpRestingPicture(s, ppi, height, *bitmap_);
         ConfigBlock& c = s.ConfigBlock;
         c.BackgroundColor = kBackground;
         c.BorderColor = kBorder;
@@ -54,11 +46,6 @@ protected:
         c.SpecColor = kSpec;
         c.UvLevelColor = kMeter;
         c.TextColor = kText;
-        c.SpecTopPointDownStep = 2;
-        c.SpecBandDownStep = 4;
-        for (int b = 0; b < UI_BAND_COUNT; ++b) {
-            c.UIFreqBand[b] = BandSetting{static_cast<std::uint32_t>(b + 1), 1.0, 0, 0};
-        }
     }
     void TearDown() override { SetScreenPixelsPerInch(0, 0); }
 

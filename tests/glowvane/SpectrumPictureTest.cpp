@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "RestingPicture.h"
 #include "Screen.h"
 #include "SpectrumDrawing.h"
 #include "SpectrumPicture.h"
@@ -21,22 +22,12 @@ class SpectrumPictureTest : public ::testing::Test {
 protected:
     // The window's picture at `ppi`, band b on bin b + 1, nothing in it.
     void Make(int ppi) {
-        SetScreenPixelsPerInch(ppi, ppi);
         state_ = std::make_unique<SpectrumState>();
         SpectrumState& s = *state_;
-        s.DpiScale = ppi / 96.0f;
-        const int width = static_cast<int>(s.DpiScale * 640 + 161 + 2);
-        const int height = 338 * ppi / 96;
-        parts_ = std::make_unique<TBitmap>(width, height);
-        whole_ = std::make_unique<TBitmap>(width, height);
+        parts_ = std::make_unique<TBitmap>();
+        SetUpRestingPicture(s, ppi, 338 * ppi / 96, *parts_);
+        whole_ = std::make_unique<TBitmap>(parts_->Width(), parts_->Height());
         picture_ = std::make_unique<SpectrumPicture>();
-        s.BackBuffer = parts_.get();
-        s.LevelPixelsPerUnit = static_cast<float>((width / 2 - 5) / s.DpiScale / 256.0);
-        s.BarTops.fill(height - 2);  // every bar and mark at rest
-        s.PeakTops.fill(height - 2);
-        s.HoldTicks = 40;
-        s.CaptureFormat = {1, 2, 48000, 96000, 2, 8, 0};
-        s.PeriodMs = 10;
         ConfigBlock& c = s.ConfigBlock;
         c.TextColor = 8536063;
         c.BackgroundColor = 0x101010;
@@ -44,11 +35,6 @@ protected:
         c.SpecTopColor = 3328255;
         c.GridColor = 343045;
         c.GridTextColor = 353360;
-        c.SpecTopPointDownStep = 2;
-        c.SpecBandDownStep = 4;
-        for (int b = 0; b < UI_BAND_COUNT; ++b) {
-            c.UIFreqBand[b] = BandSetting{static_cast<std::uint32_t>(b + 1), 1.0, 0, 0};
-        }
     }
     void TearDown() override { SetScreenPixelsPerInch(0, 0); }
 
