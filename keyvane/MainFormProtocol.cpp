@@ -118,7 +118,11 @@ bool TMainForm::SendFed(BlockChunker& Chunks) {
         topUp();
         if (RwHid->IsSending() == 0) {
             if (RwHid->SendQueueCount() == 0) {
-                return Chunks.Done();
+                // The writer posts a report's progress before it lets go of
+                // its sending flag: whatever it wrote is handled here, while
+                // the upload still counts it.
+                ProcessMessages();
+                return Chunks.Done() && DeviceLosses == losses;
             }
             // The writer drained the queue before it was topped up again.
             // It is restarted only once it has ended normally; a writer that

@@ -1,7 +1,8 @@
 #pragma once
 // Wraps a HID backend and records the frame of every report written through
-// it, in order; optional hooks see each frame before it goes out (to arm a
-// fault on the simulated keyboard at the right moment) and each frame read.
+// it, in order, as its write begins; optional hooks see each frame before it
+// goes out (to arm a fault on the simulated keyboard at the right moment) and
+// each frame read.
 
 #include <array>
 #include <cstdint>
@@ -91,10 +92,19 @@ private:
             if (hook) {
                 hook(frame);
             }
-            const hid::IoStatus status = inner_->Write(report, wake, timeoutMs);
-            if (status == hid::IoStatus::Completed) {
+            // Recorded before it goes out: the device's reply can be handled
+            // before this thread returns from the write. One writer thread
+            // at a time, so a frame that did not go out is the last one.
+            {
                 std::lock_guard<std::mutex> lock(owner_.mutex_);
                 owner_.sent_.push_back(frame);
+            }
+            const hid::IoStatus status = inner_->Write(report, wake, timeoutMs);
+            if (status != hid::IoStatus::Completed) {
+                std::lock_guard<std::mutex> lock(owner_.mutex_);
+                if (!owner_.sent_.empty() && owner_.sent_.back() == frame) {
+                    owner_.sent_.pop_back();
+                }
             }
             return status;
         }
