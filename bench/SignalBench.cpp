@@ -111,7 +111,7 @@ BENCHMARK(BM_Fftw);
 
 // Packets of one 10 ms capture period at 48000 frames per second.
 class MusicSource : public AudioInput {
-  public:
+public:
     static constexpr std::uint32_t kFrames = 480;
     MusicSource() : stream_(MusicBytes(48000 * 4)) {}
     int ReadSamples(std::uint8_t* out, std::uint32_t room, std::uint32_t* len) override {
@@ -132,7 +132,7 @@ class MusicSource : public AudioInput {
     void GetChannelLevels(double* left, double* right) override { *left = *right = 100; }
     float GetMasterVolume() override { return 1.0f; }
 
-  private:
+private:
     std::vector<std::uint8_t> stream_;
     std::size_t position_ = 0;
 };

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class AudioInput {
-  public:
+public:
     virtual ~AudioInput() = default;
 
     // Takes the oldest packet not yet read: writes its stereo bytes

@@ -112,8 +112,8 @@ private:
     void SendFrame(const std::uint8_t* Frame);
     void SendCommand(std::uint8_t Code);
 
-    std::unique_ptr<MyAudio> audio_;       // State->Audio, from FormCreate to FormClose
-    std::unique_ptr<TBitmap> backBuffer_;  // State->BackBuffer, from a successful start
+    std::unique_ptr<MyAudio> audio_;            // State->Audio, from FormCreate to FormClose
+    std::unique_ptr<TBitmap> backBuffer_;       // State->BackBuffer, from a successful start
     std::unique_ptr<SpectrumPicture> picture_;  // draws into it
 };
 

@@ -3,7 +3,7 @@
 // real and imaginary arrays.
 
 class MyFFT {
-  public:
+public:
     MyFFT() = default;
     ~MyFFT() = default;
 

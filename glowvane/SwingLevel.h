@@ -8,7 +8,7 @@
 #include <cstdint>
 
 class SwingLevel {
-  public:
+public:
     void Add(std::uint8_t sample) {
         if (sample >= 129) {
             if (sample > hi_) {
@@ -24,7 +24,7 @@ class SwingLevel {
         return (swing > 0 ? swing : 0) * 1.015625;  // 65/64
     }
 
-  private:
+private:
     int hi_ = 0;
     int lo_ = 126;
 };

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class BlockChunker {
-  public:
+public:
     BlockChunker(std::uint8_t code, std::uint16_t value, const std::uint8_t* data,
                  std::uint32_t length)
         : code_(code), value_(value), data_(data), length_(length) {}
@@ -21,7 +21,7 @@ class BlockChunker {
     // Only called while !Done().
     void Next(std::uint8_t frame[64]);
 
-  private:
+private:
     std::uint8_t code_;
     std::uint16_t value_;
     const std::uint8_t* data_;

@@ -28,14 +28,14 @@ enum class FirmwareCheck {
     CannotOpen,       // text 340: cannot be opened or read, or it is gone
     NotFirmware,      // text 341: bytes 0 and 1 are not 0x82 0x81
     OtherBootLoader,  // text 342: made for another boot-loader version
-    BadLength,        // text 343: its size is not 14 + the payload length, or the payload is too large
+    BadLength,  // text 343: its size is not 14 + the payload length, or the payload is too large
 };
 
 // The text id that reports a failed check.
 int FirmwareCheckText(FirmwareCheck check);
 
 class FirmwareFile {
-  public:
+public:
     FirmwareFile() = default;
     ~FirmwareFile();
     FirmwareFile(const FirmwareFile&) = delete;
@@ -53,6 +53,6 @@ class FirmwareFile {
     FirmwareCheck Load(std::uint8_t bootLoaderVersion, FirmwareHeader& header,
                        std::vector<std::uint8_t>& payload, std::uint32_t& fileSize);
 
-  private:
+private:
     int fd_ = -1;
 };

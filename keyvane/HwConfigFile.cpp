@@ -17,8 +17,7 @@ int HwConfigFileText(HwConfigFileCheck check) {
     return 0;
 }
 
-HwConfigFileCheck ReadHwConfigFile(const std::string& path,
-                                   std::uint8_t (&image)[kHwConfigSize]) {
+HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image)[kHwConfigSize]) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return HwConfigFileCheck::CannotOpen;

@@ -10,9 +10,9 @@
 
 enum class HwConfigFileCheck {
     Ok,
-    CannotOpen,  // text 334
-    NotHwConfig, // text 335: the magic is missing
-    TooShort,    // text 336: fewer than 2416 bytes after the magic
+    CannotOpen,   // text 334
+    NotHwConfig,  // text 335: the magic is missing
+    TooShort,     // text 336: fewer than 2416 bytes after the magic
 };
 
 // The text id that reports a failed check.

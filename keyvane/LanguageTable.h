@@ -10,7 +10,7 @@
 #include "vcl/Classes.h"
 
 class LanguageTable {
-  public:
+public:
     // What a lookup gives for an id the table does not hold, or when no file
     // has been loaded.
     static const std::string MissingText;  // "Lng Error!"
@@ -29,7 +29,7 @@ class LanguageTable {
     std::unique_ptr<TStringList> LanguageKeys;
     std::unique_ptr<TStringList> LanguageTexts;
 
-  private:
+private:
     std::unordered_map<std::string, int> firstIndex_;  // upper-cased key -> position
 };
 

@@ -24,7 +24,7 @@
 class BlockChunker;
 
 class TMainForm : public TForm {
-  public:
+public:
     explicit TMainForm(TComponent* Owner);
     ~TMainForm() override;
 
@@ -196,7 +196,7 @@ class TMainForm : public TForm {
     // Called by FormClose: the five trigger-list grids.
     void DeleteTriggerListGrids();
 
-  private:
+private:
     // The form's design: the window, the tabs and the controls on them.
     void CreateDesignedControls();
     void CreateSystemTab();

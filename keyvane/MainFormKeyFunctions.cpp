@@ -21,9 +21,13 @@ void TMainForm::KeyFunctionDescription(const KeyFunction* Function, int Context,
                                           [this](int Id) { return LookupText(Id); });
 }
 
-void TMainForm::LoadConsumerKeyNames() { KeyNames.LoadConsumerKeyNames(); }
+void TMainForm::LoadConsumerKeyNames() {
+    KeyNames.LoadConsumerKeyNames();
+}
 
-void TMainForm::LoadKeyboardKeyNames() { KeyNames.LoadKeyboardKeyNames(); }
+void TMainForm::LoadKeyboardKeyNames() {
+    KeyNames.LoadKeyboardKeyNames();
+}
 
 void TMainForm::KeyboardKeyName(std::uint8_t Usage, std::string& Out) {
     Out = KeyNames.KeyboardKeyName(Usage);

@@ -34,7 +34,7 @@ inline constexpr ReplyBlock kReplyBlocks[] = {
 // clang-format on
 
 class ReplyAssembler {
-  public:
+public:
     explicit ReplyAssembler(const ReplyBlock& block);
 
     // Appends one chunk (at most 56 bytes, whatever byte 1 claims). True when
@@ -50,7 +50,7 @@ class ReplyAssembler {
     const ReplyBlock& Info() const { return block_; }
     void Reset() { counter_ = 0; }
 
-  private:
+private:
     ReplyBlock block_;
     std::vector<std::uint8_t> buffer_;
     std::uint16_t counter_ = 0;
@@ -59,13 +59,13 @@ class ReplyAssembler {
 
 // One assembler for each chunked reply, for the life of the window.
 class ReplyAssemblers {
-  public:
+public:
     ReplyAssemblers();
     // The assembler of a code in kReplyBlocks.
     ReplyAssembler& For(std::uint8_t code);
     // The device was lost: half-received blocks are dropped.
     void ResetAll();
 
-  private:
+private:
     std::vector<ReplyAssembler> assemblers_;
 };

@@ -1,13 +1,12 @@
 #pragma once
-// The application's title and the main window's titles while connecting. Versions are shown as their
-// high and low four bits: the byte 0x12 reads 1.2, the byte 4 reads 0.4.
+// The application's title and the main window's titles while connecting. Versions are shown as
+// their high and low four bits: the byte 0x12 reads 1.2, the byte 4 reads 0.4.
 
 #include <cstdint>
 #include <string>
 
 inline constexpr const char* kApplicationTitle = "Q7-ORV KeyBoard Config Tools V1.1";
-inline constexpr const char* kDisconnectedCaption =
-    "Q7-ORV KeyBoard Config Tools V1.1(Disconnect)";
+inline constexpr const char* kDisconnectedCaption = "Q7-ORV KeyBoard Config Tools V1.1(Disconnect)";
 inline constexpr const char* kKeyboardConnectedCaption =
     "Q7-ORV KeyBoard Config Tools V1.1(KeyBoard Connected)";
 inline constexpr const char* kBootLoaderConnectedCaption =

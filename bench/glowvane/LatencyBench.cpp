@@ -31,12 +31,12 @@ using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr double kBin20Hz = 20.0 * 48000 / 4096;  // every keyboard band without settings
-constexpr int kShows = 10;                         // a band byte of 10 or more shows the tone
-                                                   // (28 at full swing, 0 in silence)
+constexpr int kShows = 10;                        // a band byte of 10 or more shows the tone
+                                                  // (28 at full swing, 0 in silence)
 
 // The window, noting when it first handles a packet with sound in it.
 class ProbeForm : public TForm1 {
-  public:
+public:
     explicit ProbeForm(TComponent* owner) : TForm1(owner) {}
     std::optional<Clock::time_point> loudSince;
 

@@ -38,7 +38,7 @@ long ResidentKb() {
 }
 
 class FirstPaint : public QObject {
-  public:
+public:
     explicit FirstPaint(long long launchNs) : launchNs_(launchNs) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -54,7 +54,7 @@ class FirstPaint : public QObject {
         return QObject::eventFilter(watched, event);
     }
 
-  private:
+private:
     long long launchNs_;
     bool done_ = false;
 };

@@ -11,7 +11,7 @@
 // The keys and values of one ini section in file order, two lists of the same
 // length. A key is a usage number; one that is no number stands for usage 0.
 class UsageNameTable {
-  public:
+public:
     // Replaces the table with the section of the file. A missing or unreadable
     // file or a missing section leaves it empty, without complaint.
     void Load(const std::string& path, const std::string& section);
@@ -23,14 +23,14 @@ class UsageNameTable {
     // The name at the first key that spells the usage; "Err!" when none does.
     std::string NameOf(long usage) const;
 
-  private:
+private:
     std::vector<std::string> keys_;
     std::vector<std::string> names_;
     std::vector<long> usages_;  // each key as a number, converted once
 };
 
 class UsageNames {
-  public:
+public:
     static constexpr const char* ConsumerFile = "MediaKeyCode.ini";
     static constexpr const char* ConsumerSection = "ConsumerKeyCode";
     static constexpr const char* KeyboardFile = "KeyBoardCode.ini";
@@ -49,7 +49,7 @@ class UsageNames {
     const std::vector<std::string>& KeyBoardCodeKeys() const { return keyboard_.Keys(); }
     const std::vector<std::string>& KeyBoardCodeNames() const { return keyboard_.Names(); }
 
-  private:
+private:
     UsageNameTable consumer_;
     UsageNameTable keyboard_;
 };

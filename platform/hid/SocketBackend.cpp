@@ -17,7 +17,7 @@ constexpr const char* kPrefix = "kbdsim";
 constexpr int kAnswerTimeoutMs = 2000;
 
 class SocketBackend : public Backend {
-  public:
+public:
     explicit SocketBackend(std::string socketPath) : socketPath_(std::move(socketPath)) {}
 
     std::string Prefix() const override { return kPrefix; }
@@ -68,7 +68,7 @@ class SocketBackend : public Backend {
         return std::make_shared<SocketDevice>(fd, vendorId, productId);
     }
 
-  private:
+private:
     std::string socketPath_;
 };
 

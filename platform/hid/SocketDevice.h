@@ -17,7 +17,7 @@
 namespace hid {
 
 class SocketDevice : public Device {
-  public:
+public:
     // Takes over fd, an opened connection.
     SocketDevice(int fd, std::uint16_t vendorId, std::uint16_t productId);
     ~SocketDevice() override;
@@ -29,7 +29,7 @@ class SocketDevice : public Device {
     IoStatus Write(const std::uint8_t* report, AutoResetEvent& wake, int timeoutMs) override;
     void Close() override;
 
-  private:
+private:
     using Report = std::array<std::uint8_t, kReportSize>;
     static constexpr std::size_t kMaxQueued = 65536;  // reports nobody reads are dropped past this
 

@@ -88,7 +88,7 @@ QPainterPath SymbolPath(TButtonSymbol symbol, QPointF centre, double size) {
 }  // namespace
 
 class SpeedButtonWidget : public ControlWidget<QWidget> {
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         auto* button = LiveControl<TSpeedButton>(this);
         if (button == nullptr) {
@@ -151,7 +151,7 @@ class SpeedButtonWidget : public ControlWidget<QWidget> {
         update();
     }
 
-  private:
+private:
     // A one-pixel raised edge, or a sunken one while pressed.
     void DrawEdge(QPainter& painter, const QRect& r, bool sunken) {
         const QColor light = palette().color(QPalette::Light);

@@ -20,7 +20,7 @@ enum TButtonSymbol {
 };
 
 class TSpeedButton : public TControl {
-  public:
+public:
     explicit TSpeedButton(TWinControl* parent);
 
     bool Flat() const { return flat_; }
@@ -28,10 +28,10 @@ class TSpeedButton : public TControl {
     TButtonSymbol Symbol() const { return symbol_; }
     void SetSymbol(TButtonSymbol symbol);
 
-  protected:
+protected:
     void ApplyCaption() override;
 
-  private:
+private:
     friend class SpeedButtonWidget;
     bool flat_ = false;
     TButtonSymbol symbol_ = bsyNone;

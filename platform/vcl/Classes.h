@@ -11,7 +11,7 @@ class QObject;
 struct HostLink;
 
 class TObject {
-  public:
+public:
     TObject() = default;
     TObject(const TObject&) = delete;
     TObject& operator=(const TObject&) = delete;
@@ -51,7 +51,7 @@ bool SameText(const std::string& a, const std::string& b);
 // An ordered list of strings. IndexOf ignores the case of ASCII letters, as
 // the framework's lists do by default.
 class TStrings {
-  public:
+public:
     virtual ~TStrings() = default;
 
     virtual int Count() const = 0;
@@ -69,7 +69,7 @@ class TStrings {
 };
 
 class TStringList : public TStrings {
-  public:
+public:
     TStringList() = default;
     TStringList(std::initializer_list<std::string> items) : items_(items) {}
 
@@ -82,7 +82,7 @@ class TStringList : public TStrings {
 
     const std::vector<std::string>& Items() const { return items_; }
 
-  private:
+private:
     std::vector<std::string> items_;
 };
 
@@ -94,7 +94,7 @@ class TStringList : public TStrings {
 // Components that get a Name are found by it through their owner
 // (FindComponent), the way the framework binds texts to controls by name.
 class TComponent : public TObject {
-  public:
+public:
     // A non-visual component owned by `owner` (null: owned by nobody).
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
@@ -113,14 +113,14 @@ class TComponent : public TObject {
     // screenshot tools.
     QObject* Object() const { return object_; }
 
-  protected:
+protected:
     struct Attached {};
     // For components whose Qt object is made by the derived class: call
     // AttachObject from the derived constructor.
     TComponent(TComponent* owner, Attached);
     void AttachObject(QObject* object, HostLink* link);
 
-  private:
+private:
     friend struct HostLink;
     void ForgetOwnedNames();
 

@@ -10,7 +10,7 @@
 class TTabSheet;
 
 class TPageControl : public TWinControl {
-  public:
+public:
     explicit TPageControl(TWinControl* parent);
 
     int PageCount() const;
@@ -22,7 +22,7 @@ class TPageControl : public TWinControl {
 
     TNotifyEvent OnChange;
 
-  private:
+private:
     friend class TTabSheet;
     void AddPage(TTabSheet* page);
     void PageCaptionChanged(TTabSheet* page);
@@ -32,7 +32,7 @@ class TPageControl : public TWinControl {
 
 // One page of a page control; its caption is the tab's text.
 class TTabSheet : public TWinControl {
-  public:
+public:
     explicit TTabSheet(TPageControl* pageControl);
 
     TPageControl* PageControl() const { return pageControl_; }
@@ -40,16 +40,16 @@ class TTabSheet : public TWinControl {
     bool TabVisible() const { return tabVisible_; }
     void SetTabVisible(bool visible);
 
-  protected:
+protected:
     void ApplyCaption() override;
 
-  private:
+private:
     TPageControl* pageControl_;
     bool tabVisible_ = true;
 };
 
 class TProgressBar : public TWinControl {
-  public:
+public:
     explicit TProgressBar(TWinControl* parent);
 
     int Min() const { return min_; }
@@ -60,7 +60,7 @@ class TProgressBar : public TWinControl {
     // Kept within Min..Max.
     void SetPosition(int position);
 
-  private:
+private:
     void Apply();
     int min_ = 0;
     int max_ = 100;
@@ -70,7 +70,7 @@ class TProgressBar : public TWinControl {
 enum TTrackBarOrientation { trHorizontal, trVertical };
 
 class TTrackBar : public TWinControl {
-  public:
+public:
     explicit TTrackBar(TWinControl* parent);
 
     int Min() const;
@@ -85,6 +85,6 @@ class TTrackBar : public TWinControl {
 
     TNotifyEvent OnChange;
 
-  protected:
+protected:
     bool ClicksOnMouseRelease() const override { return false; }
 };

@@ -22,7 +22,7 @@ struct HostLink {
     // Turns off the handlers of `root` and of every Qt object inside it.
     static void SilenceTree(QObject* root);
 
-  protected:
+protected:
     // Called by the Qt object's destructor: destroys the component, unless it
     // is the component that destroys the Qt object.
     void DestroyComponent();
@@ -30,7 +30,7 @@ struct HostLink {
 
 template <class Base>
 class Host : public Base, public HostLink {
-  public:
+public:
     template <class... Args>
     explicit Host(Args&&... args) : Base(std::forward<Args>(args)...) {}
     ~Host() override { DestroyComponent(); }

@@ -29,11 +29,11 @@ T* LiveControl(HostLink* link) {
 
 template <class Base>
 class ControlWidget : public Host<Base> {
-  public:
+public:
     template <class... Args>
     explicit ControlWidget(Args&&... args) : Host<Base>(std::forward<Args>(args)...) {}
 
-  protected:
+protected:
     // A handler may destroy the control (and this widget) it was called for;
     // the base class is then left alone.
     void mousePressEvent(QMouseEvent* event) override {

@@ -47,7 +47,7 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 int ScaleDesignValue(int value, int pixelsPerInch);
 
 class TControl : public TComponent {
-  public:
+public:
     ~TControl() override;
 
     TWinControl* Parent() const { return parent_; }
@@ -120,7 +120,7 @@ class TControl : public TComponent {
     TMouseEvent OnMouseUp;
     TMouseMoveEvent OnMouseMove;
 
-  protected:
+protected:
     // The derived constructor makes the widget (a ControlWidget, see
     // MakeWidget) and passes it here. A control on a parent is owned by the
     // parent's form.
@@ -139,7 +139,7 @@ class TControl : public TComponent {
 
     bool visible_ = true;
 
-  private:
+private:
     friend struct ControlEvents;
     friend class TWinControl;
     void ApplyFont();
@@ -158,7 +158,7 @@ class TControl : public TComponent {
 
 // A control that holds other controls; their positions are relative to it.
 class TWinControl : public TControl {
-  public:
+public:
     ~TWinControl() override;
 
     int ControlCount() const { return static_cast<int>(controls_.size()); }
@@ -166,11 +166,11 @@ class TWinControl : public TControl {
     // Lays out the aligned controls: top, bottom, left, right, then client.
     void AlignControls();
 
-  protected:
+protected:
     TWinControl(TWinControl* parent, WidgetParts parts);
     TWinControl(TComponent* owner, TWinControl* parent, WidgetParts parts);
 
-  private:
+private:
     friend class TControl;
     std::vector<TControl*> controls_;
 };

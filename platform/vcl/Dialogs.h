@@ -39,7 +39,7 @@ using TOpenOptions = unsigned;
 // framework's form: "Firmware File(*.orv)|*.orv|All file(*.*)|*.*".
 // Patterns match regardless of letter case.
 class TOpenDialog : public TComponent {
-  public:
+public:
     explicit TOpenDialog(TComponent* owner) : TComponent(owner) {}
 
     std::string Title;
@@ -52,20 +52,20 @@ class TOpenDialog : public TComponent {
     // True when the user chose a file (in FileName).
     bool Execute();
 
-  protected:
+protected:
     virtual bool Saving() const { return false; }
 };
 
 class TSaveDialog : public TOpenDialog {
-  public:
+public:
     explicit TSaveDialog(TComponent* owner) : TOpenDialog(owner) {}
 
-  protected:
+protected:
     bool Saving() const override { return true; }
 };
 
 class TColorDialog : public TComponent {
-  public:
+public:
     explicit TColorDialog(TComponent* owner) : TComponent(owner) {}
 
     TColor Color = clBlack;

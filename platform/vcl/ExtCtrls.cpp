@@ -14,7 +14,7 @@
 namespace {
 
 class PanelWidget : public ControlWidget<QFrame> {
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override {
         QFrame::paintEvent(event);
         auto* panel = LiveControl<TPanel>(this);
@@ -57,7 +57,7 @@ void TPanel::ApplyCaption() {
 // ---------------------------------------------------------------- TPaintBox
 
 class PaintBoxWidget : public ControlWidget<QWidget> {
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override {
         auto* box = LiveControl<TPaintBox>(this);
         if (box == nullptr || width() <= 0 || height() <= 0) {
@@ -107,7 +107,7 @@ TCanvas* TPaintBox::Canvas() {
 TPicture::TPicture() = default;
 
 class ImageWidget : public ControlWidget<QWidget> {
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override {
         auto* image = LiveControl<TImage>(this);
         if (image == nullptr || image->picture_->Bitmap().Empty()) {

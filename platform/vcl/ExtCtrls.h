@@ -14,16 +14,16 @@ enum TBevelCut { bvNone, bvLowered, bvRaised };
 
 // A plain area that holds controls, with a bevel and a centred caption.
 class TPanel : public TWinControl {
-  public:
+public:
     explicit TPanel(TWinControl* parent);
 
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut bevel);
 
-  protected:
+protected:
     void ApplyCaption() override;
 
-  private:
+private:
     TBevelCut bevelOuter_ = bvRaised;
 };
 
@@ -33,7 +33,7 @@ class TPanel : public TWinControl {
 // when OnPaint returns; drawing on it at other times shows with the next
 // paint, if at all.
 class TPaintBox : public TControl {
-  public:
+public:
     explicit TPaintBox(TWinControl* parent);
     ~TPaintBox() override;
 
@@ -41,14 +41,14 @@ class TPaintBox : public TControl {
 
     TNotifyEvent OnPaint;
 
-  private:
+private:
     friend class PaintBoxWidget;
     std::unique_ptr<TBitmap> surface_;
 };
 
 // The picture an image shows.
 class TPicture : public TObject {
-  public:
+public:
     TPicture();
     TBitmap& Bitmap() { return bitmap_; }
     const TBitmap& Bitmap() const { return bitmap_; }
@@ -56,14 +56,14 @@ class TPicture : public TObject {
     int Width() const { return bitmap_.Width(); }
     int Height() const { return bitmap_.Height(); }
 
-  private:
+private:
     TBitmap bitmap_;
 };
 
 // Shows a bitmap. Drawing on its canvas repaints it; the canvas's bitmap is
 // made the size of the image the first time it is asked for.
 class TImage : public TControl {
-  public:
+public:
     explicit TImage(TWinControl* parent);
     ~TImage() override;
 
@@ -74,7 +74,7 @@ class TImage : public TControl {
     bool Center() const { return center_; }
     void SetCenter(bool center);
 
-  private:
+private:
     friend class ImageWidget;
     std::unique_ptr<TPicture> picture_;
     bool stretch_ = false;
@@ -89,7 +89,7 @@ class TImage : public TControl {
 // its owner takes them (TakeDueTicks) when it needs them done. That serves a
 // short interval whose ticks only change what is looked at now and then.
 class TTimer : public TComponent {
-  public:
+public:
     explicit TTimer(TComponent* owner);
 
     bool Enabled() const { return enabled_; }
@@ -105,7 +105,7 @@ class TTimer : public TComponent {
 
     TNotifyEvent OnTimer;
 
-  private:
+private:
     void Update();
     QTimer* timer_;
     bool enabled_ = true;

@@ -31,10 +31,10 @@ void ShowHandlerException(const std::exception* error) {
 // ---------------------------------------------------------------- TForm
 
 class FormWidget : public ControlWidget<QWidget> {
-  public:
+public:
     explicit FormWidget(QWidget* parent) { setParent(parent, Qt::Window); }
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override {
         auto* form = LiveControl<TForm>(this);
         if (form == nullptr) {

@@ -38,7 +38,7 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 // A top-level window. Messages posted to its Handle() reach Dispatch on the
 // GUI thread, also while a modal box or dialog is open.
 class TForm : public TWinControl, public MessageWindow {
-  public:
+public:
     // A form owned by another form stays above it and is destroyed with it.
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -89,10 +89,10 @@ class TForm : public TWinControl, public MessageWindow {
     TCloseEvent OnClose;
     TNotifyEvent OnShow;
 
-  protected:
+protected:
     void ApplyCaption() override;
 
-  private:
+private:
     friend class FormWidget;
     bool CloseRequested();
     int FrameWidth() const;
@@ -111,7 +111,7 @@ class TForm : public TWinControl, public MessageWindow {
 };
 
 class TApplication {
-  public:
+public:
     // The application object of tests, which make their own Qt application.
     TApplication();
     // The program's application object: makes the Qt application and stands
@@ -148,7 +148,7 @@ class TApplication {
     // application's title.
     void ShowException(const std::string& message);
 
-  private:
+private:
     friend class TForm;
     void AddForm(TForm* form);
     void RemoveForm(TForm* form);

@@ -7,10 +7,10 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
-#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "Screen.h"
@@ -416,9 +416,8 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
 }
 
 void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
-    if (source == nullptr || target_->Empty() || source->target_->Empty() ||
-        dest.Width() <= 0 || dest.Height() <= 0 || sourceRect.Width() <= 0 ||
-        sourceRect.Height() <= 0) {
+    if (source == nullptr || target_->Empty() || source->target_->Empty() || dest.Width() <= 0 ||
+        dest.Height() <= 0 || sourceRect.Width() <= 0 || sourceRect.Height() <= 0) {
         return;
     }
     QImage& to = target_->Image();
@@ -434,9 +433,10 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
         // of a few hundred pixels are copied many times a second.
         const qsizetype rowBytes = qsizetype{wanted.width()} * 4;
         for (int row = 0; row < wanted.height(); ++row) {
-            std::memcpy(to.scanLine(wanted.top() + row) + qsizetype{wanted.left()} * 4,
-                        from.constScanLine(fromWanted.top() + row) + qsizetype{fromWanted.left()} * 4,
-                        static_cast<std::size_t>(rowBytes));
+            std::memcpy(
+                to.scanLine(wanted.top() + row) + qsizetype{wanted.left()} * 4,
+                from.constScanLine(fromWanted.top() + row) + qsizetype{fromWanted.left()} * 4,
+                static_cast<std::size_t>(rowBytes));
         }
     } else {
         QPainter painter(&to);

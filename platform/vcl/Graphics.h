@@ -70,7 +70,7 @@ using TFontStyles = unsigned;
 // height in pixels), a colour and a style. Sizes in points follow the
 // screen's pixels per inch.
 class TFont {
-  public:
+public:
     TFont();
 
     const std::string& Name() const { return name_; }
@@ -91,7 +91,7 @@ class TFont {
 
     QFont ToQFont() const;
 
-  private:
+private:
     void Changed();
 
     std::string name_ = "Tahoma";
@@ -119,7 +119,7 @@ class TBitmap;
 // Draws on a bitmap. Every drawing call reports the change to the bitmap's
 // owner (an image repaints itself).
 class TCanvas : public TObject {
-  public:
+public:
     explicit TCanvas(TBitmap* target);
     ~TCanvas() override;
 
@@ -151,7 +151,7 @@ class TCanvas : public TObject {
     // Copies a bitmap scaled into `dest`.
     void StretchDraw(const TRect& dest, const TBitmap& source);
 
-  private:
+private:
     struct FontCache;
     void Changed();
     FontCache& Fonts();
@@ -170,7 +170,7 @@ class TCanvas : public TObject {
 // A picture of its own in memory (24-bit colour). A new or enlarged bitmap
 // is white.
 class TBitmap : public TObject {
-  public:
+public:
     TBitmap();
     TBitmap(int width, int height);
     ~TBitmap() override;
@@ -210,7 +210,7 @@ class TBitmap : public TObject {
     // True when the pixels of `source` were shared as above.
     bool ShareWhole(const TBitmap& source);
 
-  private:
+private:
     std::unique_ptr<QImage> image_;
     std::unique_ptr<TCanvas> canvas_;
     bool surface_ = false;

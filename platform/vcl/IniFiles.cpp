@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <strings.h>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <strings.h>
 
 namespace {
 
@@ -56,18 +56,21 @@ char IniDecimalSeparator() {
     return '.';
 }
 
-void SetIniDecimalSeparator(char separator) { decimalOverride.store(separator); }
+void SetIniDecimalSeparator(char separator) {
+    decimalOverride.store(separator);
+}
 
-TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) { Refresh(); }
+TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
+    Refresh();
+}
 
 void TIniFile::Refresh() {
     struct stat st {};
     const bool exists = ::stat(fileName_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-    const bool unchanged =
-        exists == loadedExists_ &&
-        (!exists || (st.st_ino == loadedInode_ && st.st_size == loadedSize_ &&
-                     st.st_mtim.tv_sec == loadedTime_.tv_sec &&
-                     st.st_mtim.tv_nsec == loadedTime_.tv_nsec));
+    const bool unchanged = exists == loadedExists_ &&
+                           (!exists || (st.st_ino == loadedInode_ && st.st_size == loadedSize_ &&
+                                        st.st_mtim.tv_sec == loadedTime_.tv_sec &&
+                                        st.st_mtim.tv_nsec == loadedTime_.tv_nsec));
     if (unchanged) {
         return;
     }
@@ -105,7 +108,8 @@ void TIniFile::Refresh() {
         if (!t.empty() && t.front() == '[') {
             std::size_t close = t.find(']');
             line.kind = Line::Section;
-            line.section = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            line.section =
+                Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
         } else if (!t.empty() && t.front() != ';') {
             std::size_t eq = t.find('=');
             if (eq != std::string::npos && eq > 0) {
@@ -322,7 +326,8 @@ bool TIniFile::TextToInteger(const std::string& raw, int& value) {
     if (i < text.size() && text[i] == '$') {
         base = 16;
         ++i;
-    } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    } else if (i + 1 < text.size() && text[i] == '0' &&
+               (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         base = 16;
         i += 2;
     }
@@ -330,7 +335,8 @@ bool TIniFile::TextToInteger(const std::string& raw, int& value) {
         return false;
     }
     std::uint64_t magnitude = 0;
-    auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
+    auto [end, error] =
+        std::from_chars(text.data() + i, text.data() + text.size(), magnitude, base);
     if (error != std::errc() || end != text.data() + text.size()) {
         return false;
     }

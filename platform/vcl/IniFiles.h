@@ -31,7 +31,8 @@ public:
 
     // Writes create the file and its folder when missing. False when the file
     // could not be written.
-    bool WriteString(const std::string& section, const std::string& ident, const std::string& value);
+    bool WriteString(const std::string& section, const std::string& ident,
+                     const std::string& value);
     bool WriteInteger(const std::string& section, const std::string& ident, int value);
     // General format, up to 15 significant digits, with IniDecimalSeparator().
     bool WriteFloat(const std::string& section, const std::string& ident, double value);

@@ -10,7 +10,7 @@
 class QMenu;
 
 class TMenuItem : public TObject {
-  public:
+public:
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     bool Enabled() const { return enabled_; }
@@ -22,7 +22,7 @@ class TMenuItem : public TObject {
 
     TNotifyEvent OnClick;
 
-  private:
+private:
     friend class TPopupMenu;
     class QAction* action_ = nullptr;
     std::string caption_;
@@ -31,7 +31,7 @@ class TMenuItem : public TObject {
 };
 
 class TPopupMenu : public TComponent {
-  public:
+public:
     explicit TPopupMenu(TComponent* owner);
     ~TPopupMenu() override;
 
@@ -42,7 +42,7 @@ class TPopupMenu : public TComponent {
     // when it is closed (after the chosen item's OnClick).
     void Popup(int x, int y);
 
-  private:
+private:
     QMenu* menu_;
     std::vector<TMenuItem*> items_;
 };

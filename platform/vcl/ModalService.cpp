@@ -39,7 +39,7 @@ QString AnyCase(const std::string& pattern) {
 // Qt's dialogs, each in its own message loop, in which posted messages,
 // timers and input go on.
 class QtModal : public ModalService {
-  public:
+public:
     int MessageBox(const MessageBoxRequest& request) override {
         QMessageBox box(DialogParent());
         box.setWindowTitle(ToQString(request.Caption));

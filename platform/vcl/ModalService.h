@@ -35,7 +35,7 @@ struct FileDialogRequest {
 };
 
 class ModalService {
-  public:
+public:
     virtual ~ModalService() = default;
     // Returns the button pressed: IDOK, IDCANCEL, IDYES, IDNO (Dialogs.h).
     virtual int MessageBox(const MessageBoxRequest& request) = 0;

@@ -16,7 +16,7 @@
 #include "vcl/ModalService.h"
 
 class ScriptedModal : public ModalService {
-  public:
+public:
     struct Shown {
         enum Kind { Box, File, Color, Form };
         Kind What = Box;
@@ -54,7 +54,7 @@ class ScriptedModal : public ModalService {
     bool ColorDialog(TColor& color) override;
     int ShowModal(TForm& form) override;
 
-  private:
+private:
     void Showing();
 
     ModalService* previous_;

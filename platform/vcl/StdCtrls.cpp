@@ -135,7 +135,7 @@ void TRadioButton::ApplyCaption() {
 // ---------------------------------------------------------------- TComboBox
 
 class TComboBox::ItemList : public TStrings {
-  public:
+public:
     explicit ItemList(QComboBox* box) : box_(box) {}
 
     int Count() const override { return box_->count(); }
@@ -161,7 +161,7 @@ class TComboBox::ItemList : public TStrings {
     }
     void Clear() override { box_->clear(); }
 
-  private:
+private:
     static void Check(int index, int last) {
         if (index < 0 || index > last) {
             throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");

@@ -12,10 +12,10 @@
 #include "vcl/Controls.h"
 
 class TButton : public TWinControl {
-  public:
+public:
     explicit TButton(TWinControl* parent);
 
-  protected:
+protected:
     void ApplyCaption() override;
     bool ClicksOnMouseRelease() const override { return false; }
 };
@@ -23,7 +23,7 @@ class TButton : public TWinControl {
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TControl {
-  public:
+public:
     explicit TLabel(TWinControl* parent);
 
     // On (the default): the label takes the size of its text.
@@ -32,53 +32,53 @@ class TLabel : public TControl {
     void SetWordWrap(bool wrap);
     void SetAlignment(TAlignment alignment);
 
-  protected:
+protected:
     void ApplyCaption() override;
 
-  private:
+private:
     bool autoSize_ = true;
 };
 
 // A frame with a caption; the positions of its controls count from its
 // top-left corner.
 class TGroupBox : public TWinControl {
-  public:
+public:
     explicit TGroupBox(TWinControl* parent);
 
-  protected:
+protected:
     void ApplyCaption() override;
 };
 
 class TCheckBox : public TWinControl {
-  public:
+public:
     explicit TCheckBox(TWinControl* parent);
 
     bool Checked() const;
     // Runs OnClick when the state changes.
     void SetChecked(bool checked);
 
-  protected:
+protected:
     void ApplyCaption() override;
     bool ClicksOnMouseRelease() const override { return false; }
 };
 
 // Radio buttons with the same parent form one group.
 class TRadioButton : public TWinControl {
-  public:
+public:
     explicit TRadioButton(TWinControl* parent);
 
     bool Checked() const;
     // Runs OnClick when the button becomes checked.
     void SetChecked(bool checked);
 
-  protected:
+protected:
     void ApplyCaption() override;
     bool ClicksOnMouseRelease() const override { return false; }
 };
 
 // A drop-down list: the user picks one of its items and cannot type.
 class TComboBox : public TWinControl {
-  public:
+public:
     explicit TComboBox(TWinControl* parent);
     ~TComboBox() override;
 
@@ -93,11 +93,11 @@ class TComboBox : public TWinControl {
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
 
-  protected:
+protected:
     std::string GetText() const override;
     bool ClicksOnMouseRelease() const override { return false; }
 
-  private:
+private:
     class ItemList;
     std::unique_ptr<ItemList> items_;
 };

@@ -31,7 +31,7 @@ struct TStyleDefinition {
 };
 
 class TStyleManager {
-  public:
+public:
     static const std::string SystemStyleName;  // "System"
 
     // Adds a style at the end of the list; a name already there is ignored.

@@ -15,7 +15,9 @@ AutoResetEvent::AutoResetEvent() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     }
 }
 
-AutoResetEvent::~AutoResetEvent() { close(fd_); }
+AutoResetEvent::~AutoResetEvent() {
+    close(fd_);
+}
 
 void AutoResetEvent::Set() {
     const std::uint64_t one = 1;

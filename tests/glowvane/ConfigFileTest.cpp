@@ -77,7 +77,7 @@ ConfigBlock Sample() {
 }
 
 class ConfigFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("glowvane_cfg_" + std::to_string(::getpid()) + "_" +

@@ -11,7 +11,7 @@
 #include "AudioInput.h"
 
 class FakeAudio : public AudioInput {
-  public:
+public:
     std::deque<std::vector<std::uint8_t>> packets;
     std::uint32_t lastRoom = 0;
     double left = 0, right = 0;

@@ -18,7 +18,7 @@ std::uint8_t StreamByte(std::uint64_t index) {
 }
 
 class SampleBlocksTest : public ::testing::Test {
-  protected:
+protected:
     SampleBlocksTest() : state_(std::make_unique<SpectrumState>()) { state_->RenderEnabled = 1; }
 
     // Queues the next `count` samples of the stream as one packet and hands

@@ -58,7 +58,7 @@ TEST(UvLevelTest, CompressionLiftsQuietLevelsAndJumpsAt229Point5) {
 }
 
 class ComputeUvLevelTest : public ::testing::Test {
-  protected:
+protected:
     ComputeUvLevelTest() : state_(std::make_unique<SpectrumState>()) {
         state_->ConfigBlock.GainBase = 0.35;
         state_->SampleWindow.fill(128);

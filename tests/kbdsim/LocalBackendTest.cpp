@@ -20,7 +20,7 @@ namespace {
 using namespace test;
 
 class LocalBackendTest : public ::testing::Test {
-  protected:
+protected:
     void Start(const SimConfig& config = SimConfig{}) {
         sim_ = Simulator::Create(config);
         backend_ = std::make_shared<LocalBackend>(sim_);

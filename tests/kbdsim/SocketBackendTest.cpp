@@ -21,7 +21,7 @@ namespace {
 using namespace test;
 
 class SocketBackendTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/kbdsim-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

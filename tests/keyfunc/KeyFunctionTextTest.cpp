@@ -115,7 +115,7 @@ const Case kCases[] = {
 };
 
 class KeyFunctionTextTest : public TempProgramFolder {
-  protected:
+protected:
     void SetUp() override {
         TempProgramFolder::SetUp();
         Write("KeyBoardCode.ini", "[KeyBoardCode]\n4=A\n40=Enter\n");

@@ -11,7 +11,7 @@
 #include "ProgramFolder.h"
 
 class TempProgramFolder : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("keyfunc_test_" + std::to_string(::getpid()) + "_" +

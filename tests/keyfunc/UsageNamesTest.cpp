@@ -75,7 +75,7 @@ TEST_F(UsageNamesTest, MissingOrUnreadableFilesAndSectionsLeaveTheListsEmpty) {
 
 // The files that ship next to the program.
 class ShippedUsageNamesTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SetProgramFolder(KV_PROGRAM_BIN);
         names_.LoadConsumerKeyNames();

@@ -22,7 +22,7 @@
 #include "vcl/Themes.h"
 
 class KeyvaneFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("keyvane_" + std::to_string(::getpid()) + "_" +

@@ -148,7 +148,7 @@ bool IsAsciiAlnum(char c) {
 }
 
 class LanguageFileTest : public ::testing::TestWithParam<fs::path> {
-  protected:
+protected:
     LanguageFileTest() : ini_(GetParam().string()) {}
 
     // The text as the program reads it: quotes taken off, "" when the key is missing.

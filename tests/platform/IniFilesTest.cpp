@@ -55,9 +55,10 @@ TEST_F(IniFilesTest, FindsSectionsAndKeysRegardlessOfCaseAndKeepsFileOrder) {
 }
 
 TEST_F(IniFilesTest, ReadsIntegersBoolsAndFloatsWithDefaults) {
-    TIniFile ini(Write("n.ini",
-                       "[s]\ndec=-42\nhex=0x823FFF\ndollar=$FF\nneg1=$FFFFFFFF\nbad=12a\n"
-                       "big=2147483648\nempty=\nf=0.191666\nfc=0,35\nexp=1.5E-6\nb2=2\nbyes=yes\n"));
+    TIniFile ini(
+        Write("n.ini",
+              "[s]\ndec=-42\nhex=0x823FFF\ndollar=$FF\nneg1=$FFFFFFFF\nbad=12a\n"
+              "big=2147483648\nempty=\nf=0.191666\nfc=0,35\nexp=1.5E-6\nb2=2\nbyes=yes\n"));
     EXPECT_EQ(ini.ReadInteger("s", "dec", 0), -42);
     EXPECT_EQ(ini.ReadInteger("s", "hex", 0), 8536063);
     EXPECT_EQ(ini.ReadInteger("s", "dollar", 0), 255);
@@ -82,8 +83,9 @@ TEST_F(IniFilesTest, FloatsAreWrittenInGeneralFormat) {
     struct Case {
         double value;
         const char* text;
-    } cases[] = {{0.191666, "0.191666"}, {0.35, "0.35"}, {1, "1"}, {200, "200"}, {-2.5, "-2.5"},
-                 {0.00001, "0.00001"},   {1e-6, "1E-6"}, {1e15, "1E15"}, {123456789012345, "123456789012345"},
+    } cases[] = {{0.191666, "0.191666"}, {0.35, "0.35"}, {1, "1"},
+                 {200, "200"},           {-2.5, "-2.5"}, {0.00001, "0.00001"},
+                 {1e-6, "1E-6"},         {1e15, "1E15"}, {123456789012345, "123456789012345"},
                  {0.1 + 0.2, "0.3"},     {0, "0"}};
     for (const Case& c : cases) {
         EXPECT_EQ(TIniFile::FloatToText(c.value), c.text) << c.value;
@@ -96,7 +98,8 @@ TEST_F(IniFilesTest, FloatsAreWrittenInGeneralFormat) {
 }
 
 TEST_F(IniFilesTest, WritingKeepsTheRestOfTheFile) {
-    const std::string path = Write("w.ini", "; keep me\n[SkinCfg]\nSkinID=3\n\n[Language]\nName=English.ini\n");
+    const std::string path =
+        Write("w.ini", "; keep me\n[SkinCfg]\nSkinID=3\n\n[Language]\nName=English.ini\n");
     TIniFile ini(path);
     ASSERT_TRUE(ini.WriteInteger("skincfg", "skinid", 5));
     ASSERT_TRUE(ini.WriteString("SkinCfg", "Extra", "x"));

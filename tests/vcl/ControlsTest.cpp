@@ -21,7 +21,7 @@
 namespace {
 
 class Controls : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SetScreenPixelsPerInch(96, 96);
         form_ = std::make_unique<TForm>(nullptr);

@@ -19,7 +19,7 @@
 namespace {
 
 class GraphicControls : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         SetScreenPixelsPerInch(96, 96);
         form_ = std::make_unique<TForm>(nullptr);

@@ -22,7 +22,7 @@ namespace {
 constexpr std::uint32_t WM_PROBE = WM_USER + 7;
 
 class Probe : public TForm {
-  public:
+public:
     Probe() : TForm(nullptr) {}
     void Dispatch(TMessage& message) override {
         if (message.Msg == WM_PROBE) {

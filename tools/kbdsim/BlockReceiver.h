@@ -11,7 +11,7 @@
 namespace kbdsim {
 
 class BlockReceiver {
-  public:
+public:
     // Takes one chunk of a block of `size` bytes. A chunk whose length is 0
     // or above 56, or whose total is not `size`, is not part of such a block
     // and is ignored. A chunk with another value than the chunks before it
@@ -24,7 +24,7 @@ class BlockReceiver {
     // Forgets a half-received block.
     void Reset() { received_ = 0; }
 
-  private:
+private:
     std::vector<std::uint8_t> buffer_;
     std::size_t received_ = 0;
     std::uint16_t value_ = 0;

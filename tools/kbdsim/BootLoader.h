@@ -19,7 +19,7 @@ constexpr std::uint32_t kFlashCapacity = 1024 * 1024;  // largest payload the bo
 constexpr std::uint32_t kProgressEvery = 16;           // payload chunks between progress replies
 
 class BootLoader {
-  public:
+public:
     enum class Action { None, StartFirmware, RestoreDefaults };
 
     // Handles one frame. `versions` is the keyboard's: the boot loader checks
@@ -38,7 +38,7 @@ class BootLoader {
     std::uint32_t ExpectedLength() const { return expected_; }
     bool FlashingIncomplete() const { return headerAccepted_ && firmware_.size() < expected_; }
 
-  private:
+private:
     void OnHeader(const Frame& in, const Versions& versions, std::vector<Frame>& replies);
     void OnPayload(const Frame& in, Versions& versions, std::vector<Frame>& replies);
     std::uint32_t TotalChunks() const { return (expected_ + kChunkData - 1) / kChunkData; }

@@ -16,7 +16,7 @@
 namespace kbdsim {
 
 class KeyboardModel {
-  public:
+public:
     explicit KeyboardModel(const ModelConfig& config = ModelConfig{});
 
     // Handles one frame written by the host, `seconds` after the simulator
@@ -40,7 +40,7 @@ class KeyboardModel {
     // Number of chunked areas the keyboard can receive.
     static constexpr int kWritableAreas = 11;
 
-  private:
+private:
     void HandleKeyboard(const Frame& in, double seconds, std::vector<Frame>& replies);
     void HandleBootLoader(const Frame& in, std::vector<Frame>& replies);
     bool HandleSetter(const Frame& in);

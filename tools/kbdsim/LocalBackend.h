@@ -13,7 +13,7 @@ namespace kbdsim {
 constexpr const char* kLocalPrefix = "kbdsim-local";
 
 class LocalBackend : public hid::Backend {
-  public:
+public:
     explicit LocalBackend(std::shared_ptr<Simulator> simulator, std::string prefix = kLocalPrefix)
         : simulator_(std::move(simulator)), prefix_(std::move(prefix)) {}
 
@@ -21,7 +21,7 @@ class LocalBackend : public hid::Backend {
     bool Enumerate(std::vector<std::string>& paths) override;
     std::shared_ptr<hid::Device> Open(const std::string& path) override;
 
-  private:
+private:
     std::shared_ptr<Simulator> simulator_;
     std::string prefix_;
 };

@@ -18,7 +18,7 @@ struct BandFrame {
 };
 
 class MusicMode {
-  public:
+public:
     static constexpr int kEffects = 4;  // light patterns "Previous"/"Next" walk through
     static constexpr std::size_t kMaxRecorded = 4096;  // the oldest band frames are forgotten
 
@@ -35,7 +35,7 @@ class MusicMode {
     const std::deque<BandFrame>& BandFrames() const { return bands_; }
     void ClearBandFrames() { bands_.clear(); }
 
-  private:
+private:
     MusicSettings settings_;
     int effect_ = 0;
     bool started_ = false;

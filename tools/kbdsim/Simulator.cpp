@@ -63,7 +63,7 @@ bool WaitFor(AutoResetEvent& wake, AutoResetEvent& notify, std::optional<Clock::
 }  // namespace
 
 class SimDevice : public hid::Device {
-  public:
+public:
     SimDevice(std::shared_ptr<Simulator> sim, std::shared_ptr<HandleState> state,
               std::uint16_t productId)
         : sim_(std::move(sim)), state_(std::move(state)), productId_(productId) {}
@@ -161,7 +161,7 @@ class SimDevice : public hid::Device {
         all.erase(std::remove(all.begin(), all.end(), state_), all.end());
     }
 
-  private:
+private:
     std::shared_ptr<Simulator> sim_;
     std::shared_ptr<HandleState> state_;
     std::uint16_t productId_;

@@ -35,7 +35,7 @@ struct InterfaceInfo {
 struct HandleState;
 
 class Simulator : public std::enable_shared_from_this<Simulator> {
-  public:
+public:
     static std::shared_ptr<Simulator> Create(const SimConfig& config = SimConfig{});
     ~Simulator();
     Simulator(const Simulator&) = delete;
@@ -74,7 +74,7 @@ class Simulator : public std::enable_shared_from_this<Simulator> {
         return f(model_);
     }
 
-  private:
+private:
     friend class SimDevice;
     explicit Simulator(const SimConfig& config);
 

@@ -17,7 +17,7 @@
 namespace kbdsim {
 
 class SocketServer {
-  public:
+public:
     SocketServer(std::shared_ptr<Simulator> simulator, std::string path);
     ~SocketServer();
     SocketServer(const SocketServer&) = delete;
@@ -29,7 +29,7 @@ class SocketServer {
     // Closes every connection and removes the socket.
     void Stop();
 
-  private:
+private:
     struct Connection {
         int fd;
         std::thread thread;

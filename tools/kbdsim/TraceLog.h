@@ -19,7 +19,7 @@ namespace kbdsim {
 using Clock = std::chrono::steady_clock;
 
 class TraceLog {
-  public:
+public:
     // An empty path traces nothing.
     TraceLog(const std::string& path, Clock::time_point start);
     ~TraceLog();
@@ -35,7 +35,7 @@ class TraceLog {
 
     static std::string FormatLine(double seconds, bool out, const Frame& frame);
 
-  private:
+private:
     struct Entry {
         Clock::time_point at;
         bool out;
