@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "AudioInput.h"
+#include "BandMagnitudes.h"
 #include "MyFFT.h"
 #include "SampleBlocks.h"
-#include "Spectrum.h"
-#include "SpectrumState.h"
 #include "UvLevel.h"
+#include "WindowState.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "SpectrumState.h"
+#include "WindowState.h"
 
 inline constexpr std::uint8_t CMD_MS_GET_VERSION = 0x64;
 inline constexpr std::uint8_t CMD_MS_GET_BANDS = 0x65;

@@ -80,7 +80,7 @@ void TForm1::FormCreate(TObject*) {
 
     backBuffer_ = std::make_unique<TBitmap>(pb1->Width(), pb1->Height());
     State->BackBuffer = backBuffer_.get();
-    picture_ = std::make_unique<SpectrumPicture>();
+    picture_ = std::make_unique<IncrementalDisplay>();
     TCanvas* canvas = backBuffer_->Canvas();
     canvas->Brush().Color = static_cast<TColor>(config.BackgroundColor);
     canvas->Pen().Color = static_cast<TColor>(config.BorderColor);

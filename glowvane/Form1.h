@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "IncrementalDisplay.h"
 #include "MyAudio.h"
 #include "MyRwHid.h"
-#include "SpectrumPicture.h"
-#include "SpectrumState.h"
+#include "WindowState.h"
 #include "vcl/Buttons.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -112,9 +112,9 @@ private:
     void SendFrame(const std::uint8_t* Frame);
     void SendCommand(std::uint8_t Code);
 
-    std::unique_ptr<MyAudio> audio_;            // State->Audio, from FormCreate to FormClose
-    std::unique_ptr<TBitmap> backBuffer_;       // State->BackBuffer, from a successful start
-    std::unique_ptr<SpectrumPicture> picture_;  // draws into it
+    std::unique_ptr<MyAudio> audio_;               // State->Audio, from FormCreate to FormClose
+    std::unique_ptr<TBitmap> backBuffer_;          // State->BackBuffer, from a successful start
+    std::unique_ptr<IncrementalDisplay> picture_;  // draws into it
 };
 
 // The main window, set as its construction begins.

@@ -4,9 +4,9 @@
 // answer: each reply triggers the next request whenever it comes.
 #include <cstring>
 
+#include "BandMagnitudes.h"
 #include "BandProtocol.h"
 #include "Form1.h"
-#include "Spectrum.h"
 #include "UvLevel.h"
 #include "vcl/Dialogs.h"
 

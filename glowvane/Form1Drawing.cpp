@@ -1,10 +1,10 @@
 // From captured packets to the picture: sample blocks, the transform, the
 // drawing into BackBuffer, the fall of the bars and marks, the paint.
+#include "BandMagnitudes.h"
+#include "BarDisplay.h"
 #include "Form1.h"
+#include "IncrementalDisplay.h"
 #include "SampleBlocks.h"
-#include "Spectrum.h"
-#include "SpectrumDrawing.h"
-#include "SpectrumPicture.h"
 
 void TForm1::OnAudioData(TMessage& Message) {
     // Packets posted before the capture stopped find no capture object.
@@ -29,7 +29,7 @@ void TForm1::RenderSpectrum() {
         return;
     }
     RunDueFalls();
-    // Only what changed is drawn and shown anew (SpectrumPicture.h).
+    // Only what changed is drawn and shown anew (IncrementalDisplay.h).
     for (const TRect& area : picture_->Draw(*State, *State->Audio)) {
         pb1->InvalidateRect(area);
     }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "SpectrumState.h"
+#include "WindowState.h"
 
 // The limit after which the sound counts as stopped.
 inline constexpr std::uint32_t NO_AUDIO_LIMIT_MS = 200;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "AudioInput.h"
-#include "SpectrumState.h"
+#include "WindowState.h"
 
 struct AudioDataResult {
     bool passOn;  // hand the message on to the inherited dispatch

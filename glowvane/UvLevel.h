@@ -2,7 +2,7 @@
 // The level of the keyboard's bottom light, 0 to 255.
 
 #include "AudioInput.h"
-#include "SpectrumState.h"
+#include "WindowState.h"
 
 // The compression curve: levels below 229.5 are lifted, the more the quieter
 // they are (level / (level / 255 + gainBase)); from 229.5 on they stay as

@@ -8,9 +8,9 @@
 #include <memory>
 #include <numbers>
 
+#include "BandMagnitudes.h"
+#include "BarDisplay.h"
 #include "Screen.h"
-#include "Spectrum.h"
-#include "SpectrumDrawing.h"
 #include "UvLevel.h"
 #include "vcl/Graphics.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "ProgramFolder.h"
-#include "SpectrumState.h"
+#include "WindowState.h"
 #include "vcl/IniFiles.h"
 
 namespace fs = std::filesystem;

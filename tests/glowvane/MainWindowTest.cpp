@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <cmath>
 
+#include "BandMagnitudes.h"
 #include "ConfigFile.h"
 #include "GlowvaneFixture.h"
-#include "Spectrum.h"
 
 namespace {
 

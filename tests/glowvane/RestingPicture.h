@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "Screen.h"
-#include "SpectrumState.h"
+#include "WindowState.h"
 #include "vcl/Graphics.h"
 
 // Sets the screen to `ppi` and `state` up for a picture `height` pixels high

@@ -1,4 +1,4 @@
-#include "Spectrum.h"
+#include "BandMagnitudes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // The spectrum of the sample window and the band values read from it.
 
 #include "ConfigBlock.h"
-#include "SpectrumState.h"
+#include "WindowState.h"
 
 // The transform step of RenderSpectrum: FftRe and FftIm become the 4096-point
 // spectrum of SampleWindow (bytes x 50, not centred, no window function), or

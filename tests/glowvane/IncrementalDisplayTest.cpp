@@ -9,16 +9,16 @@
 #include <random>
 #include <vector>
 
+#include "BarDisplay.h"
 #include "FakeAudio.h"
+#include "IncrementalDisplay.h"
 #include "RestingPicture.h"
 #include "Screen.h"
-#include "SpectrumDrawing.h"
-#include "SpectrumPicture.h"
 #include "vcl/Graphics.h"
 
 namespace {
 
-class SpectrumPictureTest : public ::testing::Test {
+class IncrementalDisplayTest : public ::testing::Test {
 protected:
     // The window's picture at `ppi`, band b on bin b + 1, nothing in it.
     void Make(int ppi) {
@@ -27,7 +27,7 @@ protected:
         parts_ = std::make_unique<TBitmap>();
         SetUpRestingPicture(s, ppi, 338 * ppi / 96, *parts_);
         whole_ = std::make_unique<TBitmap>(parts_->Width(), parts_->Height());
-        picture_ = std::make_unique<SpectrumPicture>();
+        picture_ = std::make_unique<IncrementalDisplay>();
         ConfigBlock& c = s.ConfigBlock;
         c.TextColor = 8536063;
         c.BackgroundColor = 0x101010;
@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<SpectrumState> state_;
     std::unique_ptr<TBitmap> parts_;
     std::unique_ptr<TBitmap> whole_;
-    std::unique_ptr<SpectrumPicture> picture_;
+    std::unique_ptr<IncrementalDisplay> picture_;
     FakeAudio audio_;
 };
 
@@ -86,7 +86,7 @@ std::vector<char> Covered(const std::vector<TRect>& areas, int width, int height
     return covered;
 }
 
-TEST_F(SpectrumPictureTest, EveryPictureIsThePictureDrawnWhole) {
+TEST_F(IncrementalDisplayTest, EveryPictureIsThePictureDrawnWhole) {
     for (int ppi : {96, 120, 144}) {
         SCOPED_TRACE(ppi);
         Make(ppi);
@@ -144,7 +144,7 @@ TEST_F(SpectrumPictureTest, EveryPictureIsThePictureDrawnWhole) {
     }
 }
 
-TEST_F(SpectrumPictureTest, OnlyWhatChangedIsDrawnAnew) {
+TEST_F(IncrementalDisplayTest, OnlyWhatChangedIsDrawnAnew) {
     Make(96);
     EXPECT_EQ(DrawBoth().size(), 1u);  // the first picture is drawn whole
     EXPECT_TRUE(DrawBoth().empty());   // nothing moved

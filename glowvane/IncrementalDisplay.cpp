@@ -1,4 +1,4 @@
-#include "SpectrumPicture.h"
+#include "IncrementalDisplay.h"
 
 #include <algorithm>
 #include <climits>
@@ -97,7 +97,7 @@ TRect MeterArea(const LevelMeterLines& meter) {
 
 }  // namespace
 
-SpectrumPicture::Look SpectrumPicture::LookOf(const SpectrumState& state) {
+IncrementalDisplay::Look IncrementalDisplay::LookOf(const SpectrumState& state) {
     const ConfigBlock& c = state.ConfigBlock;
     const TFont& font = state.BackBuffer->Canvas()->Font();
     Look look;
@@ -116,7 +116,7 @@ SpectrumPicture::Look SpectrumPicture::LookOf(const SpectrumState& state) {
     return look;
 }
 
-const std::vector<TRect>& SpectrumPicture::Draw(SpectrumState& state, AudioInput& audio) {
+const std::vector<TRect>& IncrementalDisplay::Draw(SpectrumState& state, AudioInput& audio) {
     const PictureGeometry g = GeometryOf(state);
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
         RaiseBand(state, g, b);
@@ -138,8 +138,8 @@ const std::vector<TRect>& SpectrumPicture::Draw(SpectrumState& state, AudioInput
     return changed_;
 }
 
-void SpectrumPicture::DrawWhole(SpectrumState& state, const PictureGeometry& g,
-                                const LevelMeterLines& meter) {
+void IncrementalDisplay::DrawWhole(SpectrumState& state, const PictureGeometry& g,
+                                   const LevelMeterLines& meter) {
     const TRect whole = Whole(g);
     DrawBackground(state);
     DrawGrid(state);
@@ -163,8 +163,8 @@ void SpectrumPicture::DrawWhole(SpectrumState& state, const PictureGeometry& g,
     changed_.push_back(whole);
 }
 
-void SpectrumPicture::DrawChanges(SpectrumState& state, const PictureGeometry& g,
-                                  const LevelMeterLines& meter) {
+void IncrementalDisplay::DrawChanges(SpectrumState& state, const PictureGeometry& g,
+                                     const LevelMeterLines& meter) {
     const TRect whole = Whole(g);
     redrawn_.clear();
     TRect bands{};
@@ -208,8 +208,8 @@ void SpectrumPicture::DrawChanges(SpectrumState& state, const PictureGeometry& g
     }
 }
 
-void SpectrumPicture::Redraw(SpectrumState& state, const PictureGeometry& g, const TRect& area,
-                             const LevelMeterLines* meter, bool status) {
+void IncrementalDisplay::Redraw(SpectrumState& state, const PictureGeometry& g, const TRect& area,
+                                const LevelMeterLines* meter, bool status) {
     PutBack(state, area);
     // The bands whose columns can reach into the area; DrawBand keeps to it.
     const int step = g.w + 1;
@@ -226,7 +226,7 @@ void SpectrumPicture::Redraw(SpectrumState& state, const PictureGeometry& g, con
     }
 }
 
-void SpectrumPicture::PutBack(SpectrumState& state, const TRect& area) {
+void IncrementalDisplay::PutBack(SpectrumState& state, const TRect& area) {
     TCanvas* canvas = state.BackBuffer->Canvas();
     canvas->Brush().Color = static_cast<TColor>(state.ConfigBlock.BackgroundColor);
     canvas->Brush().Style = bsSolid;
@@ -252,7 +252,7 @@ void SpectrumPicture::PutBack(SpectrumState& state, const TRect& area) {
 // Found by drawing the text on a black and on a white ground: whatever it
 // changed on either is its ink. A pixel more on each side leaves room for
 // doubt.
-TRect SpectrumPicture::StatusArea(SpectrumState& state) const {
+TRect IncrementalDisplay::StatusArea(SpectrumState& state) const {
     const std::string text = StatusText(state);
     const TPoint at = StatusTextPosition(state, text);
     TCanvas* canvas = state.BackBuffer->Canvas();

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "BarDisplay.h"
 #include "FakeAudio.h"
 #include "RestingPicture.h"
 #include "Screen.h"
-#include "SpectrumDrawing.h"
 #include "vcl/Graphics.h"
 
 namespace {
@@ -25,7 +25,7 @@ constexpr TColor kText = RGB(255, 255, 255);
 // m = 3175 with gain 1 at s = 1: v = 35 ln(3176) - 35 = 247.2, top 88.
 constexpr double kStrong = 3175;
 
-class SpectrumDrawing : public ::testing::Test {
+class BarDisplay : public ::testing::Test {
 protected:
     // A picture of the window's size at `ppi`, every display band on a bin
     // of its own (band b on bin b + 1) with nothing in it.
@@ -60,7 +60,7 @@ protected:
     FakeAudio audio_;
 };
 
-TEST_F(SpectrumDrawing, FrameAndGridRowsAtEachScale) {
+TEST_F(BarDisplay, FrameAndGridRowsAtEachScale) {
     struct Case {
         int ppi;
         int rows[6];  // "0dB" to "50dB"
@@ -104,7 +104,7 @@ TEST_F(SpectrumDrawing, FrameAndGridRowsAtEachScale) {
     }
 }
 
-TEST_F(SpectrumDrawing, BarsSitSideBySideWithTheirPeakMarksTwoRowsAbove) {
+TEST_F(BarDisplay, BarsSitSideBySideWithTheirPeakMarksTwoRowsAbove) {
     struct Case {
         int ppi;
         int width;  // bar width
@@ -146,7 +146,7 @@ TEST_F(SpectrumDrawing, BarsSitSideBySideWithTheirPeakMarksTwoRowsAbove) {
     }
 }
 
-TEST_F(SpectrumDrawing, ABandAboveFullHeightIsNotDrawnAndItsMarkLeavesThePicture) {
+TEST_F(BarDisplay, ABandAboveFullHeightIsNotDrawnAndItsMarkLeavesThePicture) {
     Make(96);
     SetMagnitude(10, 1e9);
     Draw();
@@ -159,7 +159,7 @@ TEST_F(SpectrumDrawing, ABandAboveFullHeightIsNotDrawnAndItsMarkLeavesThePicture
     }
 }
 
-TEST_F(SpectrumDrawing, PeakMarksHoldThenFallBarsFallAtOnce) {
+TEST_F(BarDisplay, PeakMarksHoldThenFallBarsFallAtOnce) {
     Make(96);
     SetMagnitude(0, kStrong);
     Draw();
@@ -184,7 +184,7 @@ TEST_F(SpectrumDrawing, PeakMarksHoldThenFallBarsFallAtOnce) {
     EXPECT_NE(At(2, H() - 1), kSpec);
 }
 
-TEST_F(SpectrumDrawing, AFallStepTellsWhetherAnythingMoved) {
+TEST_F(BarDisplay, AFallStepTellsWhetherAnythingMoved) {
     Make(96);
     EXPECT_FALSE(UpdateFalls(*state_));  // everything at rest
     state_->PeakHold[3] = 1;             // a mark still held counts down
@@ -201,7 +201,7 @@ TEST_F(SpectrumDrawing, AFallStepTellsWhetherAnythingMoved) {
     EXPECT_EQ(state_->PeakTops[6], 50);
 }
 
-TEST_F(SpectrumDrawing, FallEdgeCases) {
+TEST_F(BarDisplay, FallEdgeCases) {
     struct Case {
         const char* name;
         int ppi, height;
@@ -239,7 +239,7 @@ TEST_F(SpectrumDrawing, FallEdgeCases) {
     }
 }
 
-TEST_F(SpectrumDrawing, LevelMeterGrowsOutwardsFromTheMiddle) {
+TEST_F(BarDisplay, LevelMeterGrowsOutwardsFromTheMiddle) {
     struct Case {
         int ppi;
         int firstRow, rows;
@@ -286,7 +286,7 @@ TEST_F(SpectrumDrawing, LevelMeterGrowsOutwardsFromTheMiddle) {
     }
 }
 
-TEST_F(SpectrumDrawing, StatusLineIsCentredNearTheTop) {
+TEST_F(BarDisplay, StatusLineIsCentredNearTheTop) {
     for (int ppi : {96, 144}) {
         SCOPED_TRACE(ppi);
         Make(ppi);

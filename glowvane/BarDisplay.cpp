@@ -1,11 +1,11 @@
-#include "SpectrumDrawing.h"
+#include "BarDisplay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
-#include "Spectrum.h"
+#include "BandMagnitudes.h"
 #include "vcl/Graphics.h"
 
 namespace {

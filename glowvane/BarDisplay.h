@@ -16,7 +16,7 @@
 #include <string>
 
 #include "AudioInput.h"
-#include "SpectrumState.h"
+#include "WindowState.h"
 #include "vcl/Classes.h"
 
 // The whole picture: background and frame, grid, marks and bars, level
@@ -42,7 +42,7 @@ bool UpdateFalls(SpectrumState& state);
 
 // ---------------------------------------------------------------- parts
 // The pieces the picture is made of, for drawing it in parts
-// (SpectrumPicture.h). Each draws exactly the pixels the whole picture gets
+// (IncrementalDisplay.h). Each draws exactly the pixels the whole picture gets
 // from it, as far as they lie inside `clip`.
 
 struct PictureGeometry {

@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "AudioInput.h"
-#include "SpectrumDrawing.h"
-#include "SpectrumState.h"
+#include "BarDisplay.h"
+#include "WindowState.h"
 #include "vcl/Graphics.h"
 
-class SpectrumPicture {
+class IncrementalDisplay {
 public:
     // Raises the bands and draws the picture into state.BackBuffer, as
     // DrawPicture does. Returns the areas of the picture that changed: the
