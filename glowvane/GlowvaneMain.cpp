@@ -1,7 +1,5 @@
 #include "GlowvaneMain.h"
 
-#include <exception>
-
 #include "Form1.h"
 #include "SingleInstance.h"
 #include "hid/Hid.h"
@@ -14,20 +12,8 @@ int GlowvaneMain(int argc, char** argv, const std::function<void()>& beforeRun) 
         return 0;
     }
     TApplication application(argc, argv);
-    try {
-        hid::InstallDefaultBackends();
-        Application->Initialize();
-        Application->SetTitle(AppTitle);
-        Application->SetMainFormOnTaskBar(true);
-        Application->CreateForm(Form1);
-        if (beforeRun) {
-            beforeRun();
-        }
-        Application->Run();
-    } catch (const std::exception& error) {
-        Application->ShowException(error.what());
-    } catch (...) {
-        Application->ShowException("");
-    }
+    hid::InstallDefaultBackends();
+    Application->SetTitle(AppTitle);
+    Application->StartUp([] { Application->CreateForm(Form1); }, beforeRun);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <exception>
 
 #include "Screen.h"
 #include "vcl/ControlWidget.h"
@@ -305,6 +306,23 @@ void TApplication::RemoveForm(TForm* form) {
     forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
     if (mainForm_ == form) {
         mainForm_ = nullptr;
+    }
+}
+
+void TApplication::StartUp(const std::function<void()>& createMainForm,
+                           const std::function<void()>& beforeRun) {
+    try {
+        Initialize();
+        SetMainFormOnTaskBar(true);
+        createMainForm();
+        if (beforeRun) {
+            beforeRun();
+        }
+        Run();
+    } catch (const std::exception& error) {
+        ShowException(error.what());
+    } catch (...) {
+        ShowException("");
     }
 }
 

@@ -8,6 +8,7 @@
 // the client area is what the programs' layouts are made for, so a program
 // that sets a window height gets the client height it was designed for.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,13 @@ public:
         reference = new T(nullptr);
         AddForm(reference);
     }
+
+    // The program's start: makes the main form with `createMainForm`, runs
+    // `beforeRun` when given (benchmarks and tools hook in there), then the
+    // message loop. An exception that escapes is shown in the exception box,
+    // and the program ends without running the loop.
+    void StartUp(const std::function<void()>& createMainForm,
+                 const std::function<void()>& beforeRun);
 
     // Shows the main form and handles messages until Terminate.
     void Run();

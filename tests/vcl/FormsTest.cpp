@@ -76,6 +76,16 @@ TEST(Forms, ExceptionsFromHandlersAndStartUpAreShownInTheExceptionBox) {
     Application->SetTitle("");
 }
 
+TEST(Forms, AStartUpThatThrowsShowsTheExceptionAndRunsNoLoop) {
+    ScriptedModal modal;
+    bool ranBeforeLoop = false;
+    Application->StartUp([] { throw std::runtime_error("No main form"); },
+                         [&] { ranBeforeLoop = true; });
+    ASSERT_EQ(modal.Log().size(), 1u);
+    EXPECT_EQ(modal.Log()[0].BoxRequest.Text, "No main form.");
+    EXPECT_FALSE(ranBeforeLoop);
+}
+
 TEST(Forms, CloseQueryRunsFirstAndMayRefuse) {
     TForm form(nullptr);
     form.Show();
