@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QTimer>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +19,7 @@
 #include "Form1.h"
 #include "LocalBackend.h"
 #include "ProgramFolder.h"
+#include "PumpUntil.h"
 #include "Screen.h"
 #include "audio/GeneratedSource.h"
 #include "vcl/ScriptedModal.h"
@@ -38,22 +38,6 @@ public:
         }
     }
 };
-
-// Handles the GUI thread's messages until done() holds (true) or the time
-// limit passes (false). The limit only ends a test that has already failed.
-template <class Done>
-bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-    QTimer heartbeat;  // wakes the wait now and then, so the limit is seen
-    heartbeat.start(20);
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        WaitAndProcessMessages();
-    }
-    return true;
-}
 
 class GlowvaneFixture : public ::testing::Test {
 protected:

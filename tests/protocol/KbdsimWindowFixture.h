@@ -3,12 +3,12 @@
 // program's English texts: connect, pump until something happens, look at
 // what was sent.
 
-#include <QTimer>
 #include <chrono>
 #include <functional>
 
 #include "KeyvaneFixture.h"
 #include "LocalBackend.h"
+#include "PumpUntil.h"
 #include "RecordingBackend.h"
 #include "WindowCaptions.h"
 #include "vcl/Dialogs.h"
@@ -39,21 +39,6 @@ protected:
         // Not shown: nothing here needs painting, and painting runs in Qt's
         // pooled threads, which the thread sanitizer cannot see into.
         return Start();
-    }
-
-    // Pumps the window's messages until `done`, or fails after `limit`.
-    static bool PumpUntil(const std::function<bool()>& done,
-                          std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        QTimer wake;  // the wait below returns at least this often
-        wake.start(5);
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            WaitAndProcessMessages();
-        }
-        return true;
     }
 
     // One tick of the poll, as the timer would give it, and the replies that
