@@ -1,6 +1,5 @@
 // MyAudio against a real PulseAudio server whose default sink is a null sink:
 // the private server of scripts/pulse-session.sh, never the machine's own.
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -18,46 +17,12 @@
 
 #include "AudioWindow.h"
 #include "MyAudio.h"
+#include "PulseSession.h"
 
 namespace {
 
 constexpr std::uint32_t kSinkRate = 48000;  // the session's null sink
 constexpr std::uint32_t kPeriodFrames = kSinkRate / 100;
-
-// Runs the session script; returns its exit status and what it printed.
-int RunSessionScript(const std::string& args, std::string& output) {
-    const std::string command = std::string(KV_PULSE_SESSION_SCRIPT) + " " + args;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return -1;
-    }
-    char buffer[512];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Sets the NAME=value lines the script prints; returns the session folder.
-std::string ExportSession(const std::string& output) {
-    std::istringstream lines(output);
-    std::string line;
-    std::string session;
-    while (std::getline(lines, line)) {
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) {
-            continue;
-        }
-        const std::string name = line.substr(0, eq);
-        setenv(name.c_str(), line.c_str() + eq + 1, 1);
-        if (name == "KV_PULSE_SESSION") {
-            session = line.substr(eq + 1);
-        }
-    }
-    return session;
-}
 
 bool Pactl(const std::string& args) {
     return std::system(("pactl " + args + " >/dev/null 2>&1").c_str()) == 0;
@@ -135,32 +100,14 @@ class PulseLoopbackTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::signal(SIGPIPE, SIG_IGN);  // a player that died fails its write instead
-        const char* session = std::getenv("KV_PULSE_SESSION");
-        const char* sink = std::getenv("KV_PULSE_SINK");
-        if (session != nullptr && *session != '\0' && sink != nullptr && *sink != '\0') {
-            return;  // run inside pulse-session.sh
-        }
-        std::string output;
-        const int status = RunSessionScript("start", output);
-        if (status == 3) {
-            skipReason_ = "pulseaudio is not installed";
-        } else if (status != 0) {
-            startError_ = "pulse-session.sh start failed (" + std::to_string(status) + ")";
-        } else {
-            ownSession_ = ExportSession(output);
-        }
+        session_.Start();
     }
-    static void TearDownTestSuite() {
-        if (!ownSession_.empty()) {
-            std::string output;
-            RunSessionScript("stop " + ownSession_, output);
-        }
-    }
+    static void TearDownTestSuite() { session_.Stop(); }
     void SetUp() override {
-        if (!skipReason_.empty()) {
-            GTEST_SKIP() << skipReason_;
+        if (!session_.SkipReason().empty()) {
+            GTEST_SKIP() << session_.SkipReason();
         }
-        ASSERT_TRUE(startError_.empty()) << startError_;
+        ASSERT_TRUE(session_.Error().empty()) << session_.Error();
     }
 
     // Reads every packet that waits; calls seen(len) after each.
@@ -176,9 +123,7 @@ protected:
     std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(1u << 20);
     AudioWindow window_;
 
-    static inline std::string skipReason_;
-    static inline std::string startError_;
-    static inline std::string ownSession_;
+    static inline PulseSession session_;
 };
 
 int RisingCrossings(const std::uint8_t* samples, std::uint32_t n) {
@@ -282,7 +227,7 @@ TEST(PulseLoopbackWithoutServerTest, NoServerMeansNoStart) {
 
 TEST_F(PulseLoopbackTest, AServerWithoutADefaultSinkMeansNoStart) {
     std::string output;
-    ASSERT_EQ(RunSessionScript("start --no-sink", output), 0);
+    ASSERT_EQ(PulseSession::Script("start --no-sink", output), 0);
     std::string server, session;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
@@ -297,7 +242,7 @@ TEST_F(PulseLoopbackTest, AServerWithoutADefaultSinkMeansNoStart) {
         MyAudio audio(window_.Handle());
         EXPECT_EQ(audio.StartCapture(), 0);
     }
-    RunSessionScript("stop " + session, output);
+    PulseSession::Script("stop " + session, output);
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ public:
     const std::string& SkipReason() const { return skipReason_; }
     const std::string& Error() const { return error_; }
 
-private:
+    // Runs the session script with `args`; returns its exit status and what
+    // it printed.
     static int Script(const std::string& args, std::string& output) {
         const std::string command = std::string(KV_PULSE_SESSION_SCRIPT) + " " + args;
         FILE* pipe = popen(command.c_str(), "r");
@@ -69,6 +70,7 @@ private:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+private:
     std::string own_;
     std::string skipReason_;
     std::string error_;
