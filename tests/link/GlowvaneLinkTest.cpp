@@ -6,27 +6,9 @@ namespace {
 
 using hid::FakeWrite;
 
-class GlowvaneLinkTest : public LinkTest {
+class GlowvaneLinkTest : public OpenLinkTest {
 protected:
-    void Open() {
-        keyboard = AddKeyboard();
-        link = std::make_unique<MyRwHid>(window.Handle(), GlowvaneLink);
-        ASSERT_TRUE(link->OpenDevice());
-    }
-    void Queue(std::uint8_t command) {
-        auto f = Frame(command);
-        link->QueueReport(0, f.data());
-    }
-    void TearDown() override {
-        if (link) {
-            link->StopReader();
-            link->StopWriter();
-            link.reset();
-        }
-        LinkTest::TearDown();
-    }
-    std::shared_ptr<hid::FakeInterface> keyboard;
-    std::unique_ptr<MyRwHid> link;
+    void Open() { OpenLinkTest::Open(GlowvaneLink); }
 };
 
 TEST_F(GlowvaneLinkTest, FailedWritesAreReportedEachAndTheBatchGoesOn) {

@@ -90,3 +90,29 @@ protected:
     std::shared_ptr<hid::FakeHidBackend> fake;
     RecordingWindow window;
 };
+
+// A link of the given profile to one simulated keyboard, stopped and deleted
+// after the test.
+class OpenLinkTest : public LinkTest {
+protected:
+    void Open(const LinkProfile& profile) {
+        keyboard = AddKeyboard();
+        link = std::make_unique<MyRwHid>(window.Handle(), profile);
+        ASSERT_TRUE(link->OpenDevice());
+    }
+    void Queue(std::uint8_t command, std::uint8_t tag = 0) {
+        auto f = Frame(command, tag);
+        link->QueueReport(0, f.data());
+    }
+    void TearDown() override {
+        if (link) {
+            link->StopReader();
+            link->StopWriter();
+            link.reset();
+        }
+        LinkTest::TearDown();
+    }
+
+    std::shared_ptr<hid::FakeInterface> keyboard;
+    std::unique_ptr<MyRwHid> link;
+};

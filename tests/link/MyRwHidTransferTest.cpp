@@ -7,28 +7,9 @@ namespace {
 
 using hid::FakeWrite;
 
-class KeyvaneLinkTest : public LinkTest {
+class KeyvaneLinkTest : public OpenLinkTest {
 protected:
-    void Open() {
-        keyboard = AddKeyboard();
-        link = std::make_unique<MyRwHid>(window.Handle());
-        ASSERT_TRUE(link->OpenDevice());
-    }
-    void Queue(std::uint8_t command, std::uint8_t tag = 0) {
-        auto f = Frame(command, tag);
-        link->QueueReport(0, f.data());
-    }
-    void TearDown() override {
-        if (link) {
-            link->StopReader();
-            link->StopWriter();
-            link.reset();
-        }
-        LinkTest::TearDown();
-    }
-
-    std::shared_ptr<hid::FakeInterface> keyboard;
-    std::unique_ptr<MyRwHid> link;
+    void Open() { OpenLinkTest::Open(KeyvaneLink); }
 };
 
 TEST_F(KeyvaneLinkTest, EachReportIsPostedAndReadInOrder) {

@@ -5,24 +5,7 @@
 
 namespace {
 
-class WriterBatches : public LinkTest {
-protected:
-    void Open(const LinkProfile& profile) {
-        keyboard = AddKeyboard();
-        link = std::make_unique<MyRwHid>(window.Handle(), profile);
-        ASSERT_TRUE(link->OpenDevice());
-    }
-    void Queue(std::uint8_t command) {
-        auto f = Frame(command);
-        link->QueueReport(0, f.data());
-    }
-    void TearDown() override {
-        link.reset();
-        LinkTest::TearDown();
-    }
-    std::shared_ptr<hid::FakeInterface> keyboard;
-    std::unique_ptr<MyRwHid> link;
-};
+using WriterBatches = OpenLinkTest;
 
 TEST_F(WriterBatches, EachBatchCountsItsOwnWritesAndEndsWithDone) {
     Open(KeyvaneLink);
