@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "BarDisplay.h"
 #include "ConfigFile.h"
 #include "NoAudioWatchdog.h"
 #include "Screen.h"
@@ -81,10 +82,7 @@ void TForm1::FormCreate(TObject*) {
     backBuffer_ = std::make_unique<TBitmap>(pb1->Width(), pb1->Height());
     State->BackBuffer = backBuffer_.get();
     picture_ = std::make_unique<IncrementalDisplay>();
-    TCanvas* canvas = backBuffer_->Canvas();
-    canvas->Brush().Color = static_cast<TColor>(config.BackgroundColor);
-    canvas->Pen().Color = static_cast<TColor>(config.BorderColor);
-    canvas->Rectangle(0, 0, backBuffer_->Width(), backBuffer_->Height());
+    DrawBackground(*State);
     State->LevelPixelsPerUnit =
         static_cast<float>((backBuffer_->Width() / 2 - 5) / State->DpiScale * 0.00390625);
     State->RenderEnabled = 1;
