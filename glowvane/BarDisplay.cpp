@@ -37,10 +37,6 @@ Span Within(Span span, int from1, int to1, int from2, int to2) {
     return {std::max({span.from, from1, from2}), std::min({span.to, to1, to2})};
 }
 
-TRect Whole(const PictureGeometry& g) {
-    return TRect{0, 0, g.W, g.Hb};
-}
-
 // Row k of the level meter.
 int MeterRow(const PictureGeometry& g, int k) {
     return static_cast<int>(36 * g.s + k);
@@ -83,7 +79,7 @@ void DrawSpectrum(SpectrumState& state) {
     DrawGrid(state);
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
         RaiseBand(state, g, b);
-        DrawBand(state, g, b, Whole(g));
+        DrawBand(state, g, b, g.Whole());
     }
 }
 
@@ -153,7 +149,7 @@ void DrawBand(SpectrumState& state, const PictureGeometry& g, int band, const TR
 }
 
 void DrawLevelMeter(SpectrumState& state, AudioInput& audio) {
-    DrawLevelMeter(state, LevelMeterOf(state, audio), Whole(GeometryOf(state)));
+    DrawLevelMeter(state, LevelMeterOf(state, audio), GeometryOf(state).Whole());
 }
 
 LevelMeterLines LevelMeterOf(const SpectrumState& state, AudioInput& audio) {

@@ -51,6 +51,8 @@ struct PictureGeometry {
     int H;    // a mark's resting row; bars end just above it
     float s;  // screen scale
     int w;    // bar width
+
+    TRect Whole() const { return TRect{0, 0, W, Hb}; }
 };
 
 PictureGeometry GeometryOf(const SpectrumState& state);

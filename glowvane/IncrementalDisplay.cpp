@@ -31,10 +31,6 @@ TRect Bounding(const TRect& a, const TRect& b) {
                  std::max(a.Bottom, b.Bottom)};
 }
 
-TRect Whole(const PictureGeometry& g) {
-    return TRect{0, 0, g.W, g.Hb};
-}
-
 // Rows from..to - 1.
 struct Rows {
     int from = INT_MAX;
@@ -140,7 +136,7 @@ const std::vector<TRect>& IncrementalDisplay::Draw(SpectrumState& state, AudioIn
 
 void IncrementalDisplay::DrawWhole(SpectrumState& state, const PictureGeometry& g,
                                    const LevelMeterLines& meter) {
-    const TRect whole = Whole(g);
+    const TRect whole = g.Whole();
     DrawBackground(state);
     DrawGrid(state);
     beneath_.SetSize(g.W, g.Hb);
@@ -165,7 +161,7 @@ void IncrementalDisplay::DrawWhole(SpectrumState& state, const PictureGeometry& 
 
 void IncrementalDisplay::DrawChanges(SpectrumState& state, const PictureGeometry& g,
                                      const LevelMeterLines& meter) {
-    const TRect whole = Whole(g);
+    const TRect whole = g.Whole();
     redrawn_.clear();
     TRect bands{};
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
@@ -283,5 +279,5 @@ TRect IncrementalDisplay::StatusArea(SpectrumState& state) const {
     const int dx = at.X - margin - 1;
     const int dy = at.Y - margin - 1;
     return Common(TRect{box.Left + dx, box.Top + dy, box.Right + dx + 2, box.Bottom + dy + 2},
-                  Whole(GeometryOf(state)));
+                  GeometryOf(state).Whole());
 }
