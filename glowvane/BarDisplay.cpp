@@ -238,8 +238,7 @@ void DrawStatusLine(SpectrumState& state) {
 }
 
 bool UpdateFalls(SpectrumState& state) {
-    const int H = state.BackBuffer->Height() - 2;
-    const float s = state.DpiScale;
+    const PictureGeometry g = GeometryOf(state);
     const ConfigBlock& config = state.ConfigBlock;
     bool moved = false;
     for (int b = 0; b < UI_BAND_COUNT; ++b) {
@@ -254,14 +253,14 @@ bool UpdateFalls(SpectrumState& state) {
             // and no step from the settings file can wrap round.
             const std::int64_t next =
                 std::int64_t{state.PeakTops[b]} + std::int64_t{config.SpecTopPointDownStep};
-            state.PeakTops[b] = next >= H ? H : static_cast<std::int32_t>(next);
+            state.PeakTops[b] = next >= g.H ? g.H : static_cast<std::int32_t>(next);
         }
 
-        if (state.BarTops[b] >= H) {
-            state.BarTops[b] = H;
+        if (state.BarTops[b] >= g.H) {
+            state.BarTops[b] = g.H;
         } else {
-            const float next = state.BarTops[b] + config.SpecBandDownStep * s;
-            state.BarTops[b] = next >= H ? H : static_cast<std::int32_t>(next);
+            const float next = state.BarTops[b] + config.SpecBandDownStep * g.s;
+            state.BarTops[b] = next >= g.H ? g.H : static_cast<std::int32_t>(next);
         }
         moved = moved || state.PeakTops[b] != peak || state.BarTops[b] != bar;
     }
