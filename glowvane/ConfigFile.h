@@ -2,8 +2,8 @@
 // The settings file: one ini file per capture sample rate,
 // <program folder>/LedEffCfg/<rate>Config.ini, read and written key by key.
 //
-// The window's LoadConfig, SaveConfig, WriteIniInteger and WriteIniFloat each
-// call one of these with the capture rate. Loading and saving hand control to
+// The window's LoadConfig, SaveConfig and WriteIniInteger each call one of
+// these with the capture rate. Loading and saving hand control to
 // processMessages after every band key, so the window stays alive during the
 // 728 band keys; tests pass nothing.
 
