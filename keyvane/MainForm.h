@@ -107,6 +107,9 @@ public:
     // ------------------------------------------------ connection and version check
     // (MainFormConnection.cpp)
     void OnKeyboardVersion(const std::uint8_t Frame[64]);
+    // True when the device found is the one a button talks to; otherwise
+    // tells the user so (text 211).
+    bool RequireLink(LinkState State);
     std::uint8_t KeyboardVersion[4] = {};  // code 1, hardware, firmware, boot-loader version
     // Bit 0 unknown hardware, bit 1 boot loader, bit 2 firmware does not fit.
     std::uint8_t CompatFlags = 0;

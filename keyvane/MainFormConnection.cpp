@@ -59,6 +59,14 @@ void TMainForm::OnWriteStatus(TMessage& Message) {
     TForm::Dispatch(Message);
 }
 
+bool TMainForm::RequireLink(LinkState State) {
+    if (RwHid != nullptr && RwHid->GetLinkState() == State) {
+        return true;
+    }
+    ShowMessage(LookupText(211));
+    return false;
+}
+
 void TMainForm::OnKeyboardVersion(const std::uint8_t Frame[64]) {
     std::memcpy(KeyboardVersion, Frame, sizeof KeyboardVersion);
     const std::uint8_t hardware = Frame[1];
