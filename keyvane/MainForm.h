@@ -203,6 +203,8 @@ private:
     // The form's design: the window, the tabs and the controls on them.
     void CreateDesignedControls();
     void CreateSystemTab();
+    // Stops the link's threads and deletes it; nothing once it is gone.
+    void CloseLink();
 };
 
 // The main window, set as its construction begins.
