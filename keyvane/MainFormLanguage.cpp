@@ -171,8 +171,9 @@ std::string TMainForm::LookupText(int Id) {
 
 void TMainForm::ApplyLanguageTexts() {
     // Single-colour switch LEDs have a brightness level instead of colour
-    // channels; an 8-bit level (byte 492) counts before the LED type (byte 486).
-    const bool singleColour = (HwConfigImage[492] >> 4) == 2 || (HwConfigImage[486] & 0x03) == 1;
+    // channels; an 8-bit level counts before the LED type.
+    const bool singleColour = (HwConfigImage[kLedLevelOffset] >> 4) == 2 ||
+                              (HwConfigImage[kSwitchLedTypeOffset] & 0x03) == 1;
     std::string text;
     for (const ControlText& entry : kControlTexts) {
         TComponent* component = FindComponent(entry.Control);
