@@ -2,7 +2,6 @@
 // chosen on the system tab, kept in Skin.ini, and applied to the captions of
 // the window's controls.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "MainForm.h"
