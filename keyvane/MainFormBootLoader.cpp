@@ -118,7 +118,7 @@ void TMainForm::Button45Click(TObject*) {
     if (!dialog.Execute()) {
         return;  // an earlier choice stays
     }
-    FirmwareFile.Close();
+    // Opening lets go of the file chosen before.
     if (!FirmwareFile.Open(dialog.FileName)) {
         RefuseFirmwareFile(FirmwareCheck::CannotOpen);
         return;
