@@ -165,6 +165,8 @@ public:
     TPanel* Panel10 = nullptr;  // the trigger-layer key picture's panel
 
     // ------------------------------------------------ window styles and language texts
+    // Skin.ini next to the program: the chosen window style and language.
+    static std::string SkinFile();
     void LoadSkin();
     void ListLanguageFiles();
     void LoadLanguageFile(const std::string& Name);

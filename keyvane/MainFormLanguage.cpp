@@ -135,7 +135,7 @@ const ControlText kControlTexts[] = {
 
 void TMainForm::ListLanguageFiles() {
     const std::vector<std::string> names = LanguageFileNames();
-    TIniFile skin(ProgramFolder() + "Skin.ini");
+    TIniFile skin(SkinFile());
     const std::string stored = skin.ReadString("Language", "Name", "");
     for (const std::string& name : names) {
         ComboBox12->Items().Add(name);
@@ -145,7 +145,7 @@ void TMainForm::ListLanguageFiles() {
 }
 
 void TMainForm::ComboBox12Change(TObject*) {
-    TIniFile skin(ProgramFolder() + "Skin.ini");
+    TIniFile skin(SkinFile());
     skin.WriteString("Language", "Name", ComboBox12->Text() + ".ini");
     LoadLanguageFile(ComboBox12->Text());
     ShowMessage(LookupText(345));
