@@ -44,12 +44,7 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner) {
 
 TMainForm::~TMainForm() {
     // A window destroyed without being closed still stops its link threads.
-    if (RwHid != nullptr) {
-        RwHid->StopReader();
-        RwHid->StopWriter();
-        delete RwHid;
-        RwHid = nullptr;
-    }
+    CloseLink();
     if (MainForm == this) {
         MainForm = nullptr;
     }
@@ -79,13 +74,17 @@ void TMainForm::FormClose(TObject*, TCloseAction&) {
     Closing = 1;
     // Ticks still queued find no link to poll.
     Timer1->SetEnabled(false);
+    CloseLink();
+    DeleteTriggerListGrids();
+}
+
+void TMainForm::CloseLink() {
     if (RwHid != nullptr) {
         RwHid->StopReader();
         RwHid->StopWriter();
         delete RwHid;
         RwHid = nullptr;
     }
-    DeleteTriggerListGrids();
 }
 
 void TMainForm::PageControl1Change(TObject*) {

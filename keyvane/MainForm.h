@@ -107,6 +107,9 @@ public:
     // ------------------------------------------------ connection and version check
     // (MainFormConnection.cpp)
     void OnKeyboardVersion(const std::uint8_t Frame[64]);
+    // True when the device found is the one a button talks to; otherwise
+    // tells the user so (text 211).
+    bool RequireLink(LinkState State);
     std::uint8_t KeyboardVersion[4] = {};  // code 1, hardware, firmware, boot-loader version
     // Bit 0 unknown hardware, bit 1 boot loader, bit 2 firmware does not fit.
     std::uint8_t CompatFlags = 0;
@@ -162,6 +165,8 @@ public:
     TPanel* Panel10 = nullptr;  // the trigger-layer key picture's panel
 
     // ------------------------------------------------ window styles and language texts
+    // Skin.ini next to the program: the chosen window style and language.
+    static std::string SkinFile();
     void LoadSkin();
     void ListLanguageFiles();
     void LoadLanguageFile(const std::string& Name);
@@ -200,6 +205,8 @@ private:
     // The form's design: the window, the tabs and the controls on them.
     void CreateDesignedControls();
     void CreateSystemTab();
+    // Stops the link's threads and deletes it; nothing once it is gone.
+    void CloseLink();
 };
 
 // The main window, set as its construction begins.

@@ -76,8 +76,7 @@ void TMainForm::OnBootLoaderProgress(const std::uint8_t Frame[64]) {
 }
 
 void TMainForm::Button38Click(TObject*) {
-    if (RwHid == nullptr || RwHid->GetLinkState() != LINK_KEYBOARD) {
-        ShowMessage(LookupText(211));
+    if (!RequireLink(LINK_KEYBOARD)) {
         return;
     }
     Button38->SetEnabled(false);
@@ -87,8 +86,7 @@ void TMainForm::Button38Click(TObject*) {
 }
 
 void TMainForm::Button44Click(TObject*) {
-    if (RwHid == nullptr || RwHid->GetLinkState() != LINK_BOOT_LOADER) {
-        ShowMessage(LookupText(211));
+    if (!RequireLink(LINK_BOOT_LOADER)) {
         return;
     }
     Button44->SetEnabled(false);
@@ -96,8 +94,7 @@ void TMainForm::Button44Click(TObject*) {
 }
 
 void TMainForm::Button47Click(TObject*) {
-    if (RwHid == nullptr || RwHid->GetLinkState() != LINK_BOOT_LOADER) {
-        ShowMessage(LookupText(211));
+    if (!RequireLink(LINK_BOOT_LOADER)) {
         return;
     }
     if (MessageBox(LookupText(330), LookupText(331), MB_YESNO | MB_ICONQUESTION) != IDYES) {
@@ -121,7 +118,7 @@ void TMainForm::Button45Click(TObject*) {
     if (!dialog.Execute()) {
         return;  // an earlier choice stays
     }
-    FirmwareFile.Close();
+    // Opening lets go of the file chosen before.
     if (!FirmwareFile.Open(dialog.FileName)) {
         RefuseFirmwareFile(FirmwareCheck::CannotOpen);
         return;

@@ -59,6 +59,14 @@ void TMainForm::OnWriteStatus(TMessage& Message) {
     TForm::Dispatch(Message);
 }
 
+bool TMainForm::RequireLink(LinkState State) {
+    if (RwHid != nullptr && RwHid->GetLinkState() == State) {
+        return true;
+    }
+    ShowMessage(LookupText(211));
+    return false;
+}
+
 void TMainForm::OnKeyboardVersion(const std::uint8_t Frame[64]) {
     std::memcpy(KeyboardVersion, Frame, sizeof KeyboardVersion);
     const std::uint8_t hardware = Frame[1];
@@ -66,10 +74,10 @@ void TMainForm::OnKeyboardVersion(const std::uint8_t Frame[64]) {
     const std::uint8_t bootLoader = Frame[3];
     CompatFlags = CompatibilityFlags(hardware, firmware, bootLoader);
     if (CompatFlags != 0) {
-        // Setting the tab in code fires no change handler; the height is set
-        // here as a click on the tab would.
+        // Setting the tab in code fires no change handler; it is called here
+        // so that the height follows as after a click on the tab.
         PageControl1->SetActivePage(TabSheet13);
-        SetHeight(static_cast<int>(530.0 * DpiScale));
+        PageControl1Change(PageControl1);
         Button38->SetEnabled(false);
         Button48->SetEnabled(false);
         ShowMessage(LookupText(170));

@@ -47,8 +47,7 @@ bool TMainForm::IsHiddenKey(int KeyNumber) {
 }
 
 void TMainForm::Button48Click(TObject*) {
-    if (RwHid == nullptr || RwHid->GetLinkState() != LINK_KEYBOARD) {
-        ShowMessage(LookupText(211));
+    if (!RequireLink(LINK_KEYBOARD)) {
         return;
     }
     if (MessageBox(LookupText(333), LookupText(331), MB_YESNO | MB_ICONQUESTION) != IDYES) {

@@ -2,7 +2,6 @@
 // chosen on the system tab, kept in Skin.ini, and applied to the captions of
 // the window's controls.
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 #include "MainForm.h"
@@ -136,7 +135,7 @@ const ControlText kControlTexts[] = {
 
 void TMainForm::ListLanguageFiles() {
     const std::vector<std::string> names = LanguageFileNames();
-    TIniFile skin(ProgramFolder() + "Skin.ini");
+    TIniFile skin(SkinFile());
     const std::string stored = skin.ReadString("Language", "Name", "");
     for (const std::string& name : names) {
         ComboBox12->Items().Add(name);
@@ -146,7 +145,7 @@ void TMainForm::ListLanguageFiles() {
 }
 
 void TMainForm::ComboBox12Change(TObject*) {
-    TIniFile skin(ProgramFolder() + "Skin.ini");
+    TIniFile skin(SkinFile());
     skin.WriteString("Language", "Name", ComboBox12->Text() + ".ini");
     LoadLanguageFile(ComboBox12->Text());
     ShowMessage(LookupText(345));
@@ -171,8 +170,9 @@ std::string TMainForm::LookupText(int Id) {
 
 void TMainForm::ApplyLanguageTexts() {
     // Single-colour switch LEDs have a brightness level instead of colour
-    // channels; an 8-bit level (byte 492) counts before the LED type (byte 486).
-    const bool singleColour = (HwConfigImage[492] >> 4) == 2 || (HwConfigImage[486] & 0x03) == 1;
+    // channels; an 8-bit level counts before the LED type.
+    const bool singleColour = (HwConfigImage[kLedLevelOffset] >> 4) == 2 ||
+                              (HwConfigImage[kSwitchLedTypeOffset] & 0x03) == 1;
     std::string text;
     for (const ControlText& entry : kControlTexts) {
         TComponent* component = FindComponent(entry.Control);

@@ -1,6 +1,6 @@
 // Sending to the keyboard or its boot loader, and handing each received
 // report to its handler by command code and link state.
-#include <cstring>
+#include <cstddef>
 
 #include "BlockChunker.h"
 #include "MainForm.h"

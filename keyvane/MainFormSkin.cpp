@@ -7,9 +7,13 @@
 #include "vcl/IniFiles.h"
 #include "vcl/Themes.h"
 
+std::string TMainForm::SkinFile() {
+    return ProgramFolder() + "Skin.ini";
+}
+
 void TMainForm::LoadSkin() {
     RegisterWindowStyles();
-    TIniFile skin(ProgramFolder() + "Skin.ini");
+    TIniFile skin(SkinFile());
     const int skinId = skin.ReadInteger("SkinCfg", "SkinID", 0);
     for (const std::string& name : TStyleManager::StyleNames()) {
         ComboBox11->Items().Add(name);
@@ -21,7 +25,7 @@ void TMainForm::LoadSkin() {
 
 // The style in use does not change; the new one is applied at the next start.
 void TMainForm::ComboBox11Change(TObject*) {
-    TIniFile skin(ProgramFolder() + "Skin.ini");
+    TIniFile skin(SkinFile());
     skin.WriteInteger("SkinCfg", "SkinID", ComboBox11->ItemIndex());
     ShowMessage(LookupText(344));
 }

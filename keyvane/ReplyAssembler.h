@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "HwConfigLayout.h"
+#include "ProtocolCodes.h"
+
 // One chunked reply: its code, the size of its block, the assembler's buffer
 // and how many blocks the reply's index addresses (0: the index is not used).
 struct ReplyBlock {
@@ -21,15 +24,16 @@ struct ReplyBlock {
 // Every chunked reply of the keyboard.
 // clang-format off
 inline constexpr ReplyBlock kReplyBlocks[] = {
-    {2,  432,  4096, 0},    // HwConfigImage bytes 0 to 431
-    {3,  1984, 4096, 0},    // HwConfigImage bytes 432 to 2415
-    {11, 1408, 4096, 8},    // a function layer
-    {13, 2832, 4096, 8},    // a trigger layer
-    {21, 10,   512,  0},    // the layer state
-    {26, 2048, 4096, 100},  // a macro group
-    {28, 1024, 4096, 0},    // the lock keys
-    {31, 362,  512,  0},    // the lighting block
-    {52, 396,  1024, 0},    // a custom picture (the picture tab's choice, not the reply's index)
+    {CMD_HW_CONFIG1_DATA,  kHwConfigPart1Size, 4096, 0},    // HwConfigImage bytes 0 to 431
+    {CMD_HW_CONFIG2_DATA,  kHwConfigPart2Size, 4096, 0},    // HwConfigImage bytes 432 to 2415
+    {CMD_FN_LAYER_DATA,    1408,               4096, 8},    // a function layer
+    {CMD_TRIG_LAYER_DATA,  2832,               4096, 8},    // a trigger layer
+    {CMD_LAYER_STATE_DATA, 10,                 512,  0},    // the layer state
+    {CMD_MACRO_DATA,       2048,               4096, 100},  // a macro group
+    {CMD_LOCK_KEY_DATA,    1024,               4096, 0},    // the lock keys
+    {CMD_LIGHTING_DATA,    362,                512,  0},    // the lighting block
+    // A custom picture: which one is the picture tab's choice, not the reply's index.
+    {CMD_PICTURE_DATA,     396,                1024, 0},
 };
 // clang-format on
 

@@ -35,7 +35,6 @@ public:
     const std::array<std::uint8_t, kFirmwareHeaderSize>& Header() const { return headerBytes_; }
     // The payload received since the last accepted header, in arrival order.
     const std::vector<std::uint8_t>& Firmware() const { return firmware_; }
-    std::uint32_t ExpectedLength() const { return expected_; }
     bool FlashingIncomplete() const { return headerAccepted_ && firmware_.size() < expected_; }
 
 private:

@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint8_t KF_KEY = 2;
 constexpr std::uint8_t KF_MEDIA_KEY = 3;
 constexpr std::uint8_t KF_FN_LAYER_SWITCH = 4;
+constexpr std::uint8_t KF_FN_LAYER_TOP = 5;
 constexpr std::uint8_t KF_LOCK_GROUP = 18;
 constexpr std::uint8_t KF_DELAY = 22;
 constexpr std::uint8_t KF_KEY_PRESS = 23;
@@ -99,7 +100,7 @@ void DefaultTriggerLayers(DeviceAreas& a, const std::vector<LayoutKey>& keys) {
             std::uint8_t* r = a.trigLayers[0].data();
             r[0] = k.keyNumber;
             r[1] = 1;
-            r[2] = 5;  // KF_FN_LAYER_TOP
+            r[2] = KF_FN_LAYER_TOP;
             r[3] = 1;
         }
     }

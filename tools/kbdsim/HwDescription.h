@@ -9,6 +9,8 @@
 namespace kbdsim {
 
 constexpr std::size_t kHwConfigSize = 2416;
+// The description is read in two replies; the first carries this many bytes.
+constexpr std::size_t kHwConfigFirstPart = 432;
 using HwConfigImage = std::array<std::uint8_t, kHwConfigSize>;
 
 // Offsets within the description.

@@ -35,8 +35,9 @@ struct AreaSpec {
 };
 
 constexpr AreaSpec kAreas[] = {
-    {Area::HwConfigLow, kb::ReadHwConfig1, kb::HwConfig1Reply, 0, 432, 1},
-    {Area::HwConfigHigh, kb::ReadHwConfig2, kb::HwConfig2Reply, 0, 1984, 1},
+    {Area::HwConfigLow, kb::ReadHwConfig1, kb::HwConfig1Reply, 0, kHwConfigFirstPart, 1},
+    {Area::HwConfigHigh, kb::ReadHwConfig2, kb::HwConfig2Reply, 0,
+     kHwConfigSize - kHwConfigFirstPart, 1},
     {Area::HwConfig, 0, 0, kb::WriteHwConfig, kHwConfigSize, 1},
     {Area::FnLayer, kb::ReadFnLayer, kb::FnLayerData, kb::FnLayerData, kFnLayerSize, kLayers},
     {Area::TrigLayer, kb::ReadTrigLayer, kb::TrigLayerData, kb::TrigLayerData, kTrigLayerSize,
@@ -58,9 +59,9 @@ std::span<std::uint8_t> AreaBytes(DeviceAreas& a, Area area, int i) {
     const auto at = static_cast<std::size_t>(i);
     switch (area) {
         case Area::HwConfigLow:
-            return std::span(a.hwConfig).first(432);
+            return std::span(a.hwConfig).first(kHwConfigFirstPart);
         case Area::HwConfigHigh:
-            return std::span(a.hwConfig).subspan(432);
+            return std::span(a.hwConfig).subspan(kHwConfigFirstPart);
         case Area::HwConfig:
             return a.hwConfig;
         case Area::FnLayer:
