@@ -8,8 +8,8 @@
 
 #include "hid/Hid.h"
 
-const LinkProfile KeyvaneLink{true, -1, 500, -1, true, true, true};
-const LinkProfile GlowvaneLink{false, 300, 30, 30, false, false, false};
+const LinkProfile KeyvaneLink{true, 500, -1, true, true, true};
+const LinkProfile GlowvaneLink{false, 30, 30, false, false, false};
 
 namespace {
 
@@ -111,9 +111,6 @@ void MyRwHid::StartReader() {
         // thread that found it lost or by ClearDevice, so the reader's read
         // fails and it ends. It is waited for rather than killed, which
         // could leave its lock held.
-        if (!readerThread_.WaitFor(profile_.PreviousReaderWaitMs)) {
-            readerThread_.WaitFor(INFINITE);
-        }
         readerThread_.Join();
     }
     reader_.Device = device_;
@@ -129,10 +126,8 @@ void MyRwHid::StartWriter() {
         std::unique_lock<SectionLockable> hold(section);
         if (writer_.ThreadRunning != 0) {
             const auto idle = [this] { return writer_.Busy == 0; };
-            const int waitMs = profile_.PreviousWriterWaitMs;
-            if (waitMs < 0) {
-                writer_.Changed.wait(hold, idle);
-            } else if (!writer_.Changed.wait_for(hold, std::chrono::milliseconds(waitMs), idle)) {
+            const auto waitMs = std::chrono::milliseconds(profile_.PreviousWriterWaitMs);
+            if (!writer_.Changed.wait_for(hold, waitMs, idle)) {
                 // Two batches must never share the writer block. A batch
                 // still busy with this device takes the new reports on; one
                 // that has already let go of its sending flag, or works on a

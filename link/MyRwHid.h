@@ -50,7 +50,6 @@ static_assert(sizeof(HidReport) == 65);
 // reader.
 struct LinkProfile {
     bool AcceptBootLoader;          // open the boot loader too
-    int PreviousReaderWaitMs;       // StartReader's wait for the previous reader (-1: no limit)
     int PreviousWriterWaitMs;       // StartWriter's wait for the previous writer
     int WriteWaitMs;                // wait for one write (-1: no limit)
     bool DropDeviceOnWriteFailure;  // a write that does not pend closes the device
