@@ -46,8 +46,7 @@ private:
 
 }  // namespace
 
-MyRwHid::MyRwHid(WindowHandle notify, const LinkProfile& profile)
-    : notifyWindow_(notify), profile_(profile) {
+MyRwHid::MyRwHid(WindowHandle notify, const LinkProfile& profile) : profile_(profile) {
     reader_.NotifyWindow = notify;
     writer_.NotifyWindow = notify;
 }

@@ -134,7 +134,6 @@ private:
     static bool WriteBatch(WriterBlock& block, const LinkProfile& profile);
     void StopWriterThread();
 
-    WindowHandle notifyWindow_;
     Thread readerThread_;
     Thread writerThread_;
     LinkState linkState_ = LINK_NONE;
