@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <linux/hidraw.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include "hid/ReportDescriptor.h"
@@ -18,24 +16,6 @@
 
 namespace hid {
 namespace {
-
-int MakeEventFd() {
-    int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (fd < 0) {
-        throw std::system_error(errno, std::generic_category(), "eventfd");
-    }
-    return fd;
-}
-
-void Signal(int fd) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
-}
-
-void Consume(int fd) {
-    std::uint64_t value = 0;
-    [[maybe_unused]] ssize_t n = read(fd, &value, sizeof value);
-}
 
 long long NowNs() {
     timespec now{};
@@ -45,8 +25,7 @@ long long NowNs() {
 
 }  // namespace
 
-HidrawDevice::HidrawDevice(int fd, bool numberedReports)
-    : fd_(fd), numbered_(numberedReports), closeFd_(MakeEventFd()), doneFd_(MakeEventFd()) {}
+HidrawDevice::HidrawDevice(int fd, bool numberedReports) : fd_(fd), numbered_(numberedReports) {}
 
 HidrawDevice::~HidrawDevice() {
     Close();
@@ -58,8 +37,6 @@ HidrawDevice::~HidrawDevice() {
     if (worker_.joinable()) {
         worker_.join();  // ends once a write still in the kernel returns
     }
-    close(closeFd_);
-    close(doneFd_);
 }
 
 bool HidrawDevice::Enter() {
@@ -90,7 +67,7 @@ void HidrawDevice::Close() {
         return;
     }
     closed_ = true;
-    Signal(closeFd_);  // wakes every poll of a read or write in progress
+    closeEvent_.Set();  // wakes every poll of a read or write in progress
     ReleaseIfUnused();
 }
 
@@ -122,7 +99,8 @@ IoStatus HidrawDevice::ReadEntered(std::uint8_t* report, AutoResetEvent& wake) {
         return IoStatus::Interrupted;
     }
     for (;;) {
-        pollfd polled[3] = {{closeFd_, POLLIN, 0}, {wake.Fd(), POLLIN, 0}, {fd_, POLLIN, 0}};
+        pollfd polled[3] = {
+            {closeEvent_.Fd(), POLLIN, 0}, {wake.Fd(), POLLIN, 0}, {fd_, POLLIN, 0}};
         if (poll(polled, 3, -1) < 0) {
             if (errno == EINTR) {
                 continue;
@@ -175,12 +153,13 @@ HidrawDevice::Woken HidrawDevice::WaitForWriter(AutoResetEvent& wake, int timeou
             }
             wait = static_cast<int>((left + 999999) / 1000000);
         }
-        pollfd polled[3] = {{doneFd_, POLLIN, 0}, {wake.Fd(), POLLIN, 0}, {closeFd_, POLLIN, 0}};
+        pollfd polled[3] = {
+            {doneEvent_.Fd(), POLLIN, 0}, {wake.Fd(), POLLIN, 0}, {closeEvent_.Fd(), POLLIN, 0}};
         if (poll(polled, 3, wait) < 0 && errno != EINTR) {
             return Woken::Closed;
         }
         if (polled[0].revents != 0) {
-            Consume(doneFd_);
+            doneEvent_.TryConsume();
             return Woken::Done;
         }
         if (polled[1].revents != 0 && wake.TryConsume()) {
@@ -226,7 +205,7 @@ IoStatus HidrawDevice::Write(const std::uint8_t* report, AutoResetEvent& wake, i
         return IoStatus::Failed;
     }
     std::memcpy(slot_.data(), report, kReportSize);
-    Consume(doneFd_);  // a completion nobody waited for
+    doneEvent_.TryConsume();  // a completion nobody waited for
     pending_ = true;
     inFlight_ = true;
     work_.notify_one();
@@ -269,7 +248,7 @@ void HidrawDevice::WriterLoop() {
         }
         result_ = result;
         inFlight_ = false;
-        Signal(doneFd_);
+        doneEvent_.Set();
     }
 }
 
@@ -288,7 +267,7 @@ IoStatus HidrawDevice::WriteSlot() {
         if (errno != EAGAIN) {
             return IoStatus::Failed;
         }
-        pollfd polled[2] = {{fd_, POLLOUT, 0}, {closeFd_, POLLIN, 0}};
+        pollfd polled[2] = {{fd_, POLLOUT, 0}, {closeEvent_.Fd(), POLLIN, 0}};
         if (poll(polled, 2, -1) < 0 && errno != EINTR) {
             return IoStatus::Failed;
         }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "hid/Hid.h"
+#include "win/Sync.h"
 
 namespace hid {
 
@@ -49,8 +50,8 @@ private:
     const bool numbered_;
     int users_ = 0;  // reads and writes using fd_ now
     bool closed_ = false;
-    const int closeFd_;  // readable once closed
-    const int doneFd_;   // the worker finished a write
+    AutoResetEvent closeEvent_;  // set once closed and never consumed: every poll sees it
+    AutoResetEvent doneEvent_;   // the worker finished a write
 
     std::condition_variable work_;
     std::thread worker_;
