@@ -1,21 +1,17 @@
 #include "win/Messages.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <atomic>
-#include <cerrno>
 #include <cstddef>
 #include <mutex>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "win/MessageWindow.h"
+#include "win/Sync.h"
 
 namespace {
 
@@ -25,20 +21,17 @@ struct PostedMessage {
 };
 
 // Every posted message goes through this one queue, in posting order. Posting
-// threads append under the lock and poke an eventfd; the GUI thread drains the
-// queue when a notifier on that eventfd fires, and whenever it pumps. The ring
-// grows when it is full and never shrinks, so a steady stream of posts
-// allocates nothing, and the lock makes every hand-over visible to the thread
-// sanitizer (Qt's own posted events synchronise on futexes it cannot see).
+// threads append under the lock and set an event; the GUI thread drains the
+// queue when a notifier on the event's descriptor fires, and whenever it
+// pumps. The ring grows when it is full and never shrinks, so a steady stream
+// of posts allocates nothing, and the lock makes every hand-over visible to
+// the thread sanitizer (Qt's own posted events synchronise on futexes it
+// cannot see).
 class MessageQueue {
 public:
-    MessageQueue() : wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), ring_(1024) {
-        if (wakeFd_ < 0) {
-            throw std::system_error(errno, std::generic_category(), "eventfd");
-        }
-    }
+    MessageQueue() : ring_(1024) {}
 
-    int WakeFd() const { return wakeFd_; }
+    int WakeFd() const { return wake_.Fd(); }
 
     void Register(WindowHandle handle, MessageWindow* window) {
         std::lock_guard<std::mutex> lock(lock_);
@@ -99,15 +92,8 @@ public:
         return needed;
     }
 
-    void Poke() {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = write(wakeFd_, &one, sizeof one);
-    }
-
-    void ClearPoke() {
-        std::uint64_t value = 0;
-        [[maybe_unused]] ssize_t n = read(wakeFd_, &value, sizeof value);
-    }
+    void Poke() { wake_.Set(); }
+    void ClearPoke() { wake_.TryConsume(); }
 
 private:
     void Grow() {
@@ -119,7 +105,7 @@ private:
         head_ = 0;
     }
 
-    int wakeFd_;
+    AutoResetEvent wake_;
     std::mutex lock_;
     std::vector<PostedMessage> ring_;
     std::size_t head_ = 0;
