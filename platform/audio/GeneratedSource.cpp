@@ -74,11 +74,6 @@ void GeneratedSource::SetFormat(const StreamFormat& format) {
     format_ = format;
 }
 
-std::size_t GeneratedSource::Queued() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return queue_.size();
-}
-
 std::vector<std::uint8_t> ToneFrames(std::uint32_t samplesPerSec, double hz, double amplitude,
                                      std::uint32_t frames) {
     std::vector<std::uint8_t> out(std::size_t{frames} * 2);

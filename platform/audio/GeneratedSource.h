@@ -33,9 +33,6 @@ public:
     // Sets the format the stream reports (tests of formats the capture refuses).
     void SetFormat(const StreamFormat& format);
 
-    // Packets still queued.
-    std::size_t Queued() const;
-
 private:
     StreamFormat format_;
     mutable std::mutex lock_;
