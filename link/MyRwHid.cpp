@@ -33,17 +33,6 @@ void RequestStop(CriticalSection& lock, std::uint8_t& flag, AutoResetEvent& even
     event.Set();
 }
 
-// Lets a condition variable wait on a critical section.
-class SectionLockable {
-public:
-    explicit SectionLockable(CriticalSection& section) : section_(section) {}
-    void lock() { section_.Enter(); }
-    void unlock() { section_.Leave(); }
-
-private:
-    CriticalSection& section_;
-};
-
 }  // namespace
 
 MyRwHid::MyRwHid(WindowHandle notify, const LinkProfile& profile) : profile_(profile) {
@@ -121,8 +110,7 @@ void MyRwHid::StartWriter() {
         return;
     }
     {
-        SectionLockable section(writer_.Lock);
-        std::unique_lock<SectionLockable> hold(section);
+        std::unique_lock<CriticalSection> hold(writer_.Lock);
         if (writer_.ThreadRunning != 0) {
             const auto idle = [this] { return writer_.Busy == 0; };
             const auto waitMs = std::chrono::milliseconds(profile_.PreviousWriterWaitMs);
@@ -227,8 +215,7 @@ void MyRwHid::ClearDevice() {
     // writer, whose writes now fail at once, has finished its batch; it is
     // the queue's only other consumer.
     {
-        SectionLockable section(writer_.Lock);
-        std::unique_lock<SectionLockable> hold(section);
+        std::unique_lock<CriticalSection> hold(writer_.Lock);
         writer_.Changed.wait(hold, [this] { return writer_.Busy == 0; });
     }
     HidReport discarded;
@@ -267,10 +254,9 @@ void MyRwHid::ReaderThread(ReaderBlock& block, const LinkProfile& profile) {
 
 // Waits for each batch in turn; ends when told to stop.
 void MyRwHid::WriterThread(WriterBlock& block, const LinkProfile& profile) {
-    SectionLockable section(block.Lock);
     for (;;) {
         {
-            std::unique_lock<SectionLockable> hold(section);
+            std::unique_lock<CriticalSection> hold(block.Lock);
             block.Changed.wait(hold,
                                [&] { return block.BatchWaiting != 0 || block.StopFlag != 0; });
             if (block.BatchWaiting == 0) {

@@ -3,10 +3,11 @@
 
 #include <mutex>
 
+// Lockable, so that std::unique_lock and std::condition_variable_any take it.
 class CriticalSection {
 public:
-    void Enter() { mutex_.lock(); }
-    void Leave() { mutex_.unlock(); }
+    void lock() { mutex_.lock(); }
+    void unlock() { mutex_.unlock(); }
 
 private:
     friend class CriticalSectionLock;
