@@ -128,11 +128,7 @@ void MyRwHid::StartWriter() {
             // The idle writer may have been stopped meanwhile; then a new one
             // is started below, which only reports the batch done.
             if (writer_.ThreadRunning != 0) {
-                writer_.Device = device_;
-                writer_.SendingFlag = 1;
-                writer_.MoreQueued = 0;
-                writer_.BatchWaiting = 1;
-                writer_.Busy = 1;
+                HandOverBatch();
                 hold.unlock();
                 writer_.Changed.notify_all();
                 return;
@@ -141,16 +137,21 @@ void MyRwHid::StartWriter() {
     }
     // The first batch, or the first since the writer was stopped.
     writerThread_.Join();
-    writer_.Device = device_;
     {
         CriticalSectionLock hold(writer_.Lock);
-        writer_.SendingFlag = 1;
-        writer_.MoreQueued = 0;
-        writer_.BatchWaiting = 1;
-        writer_.Busy = 1;
+        HandOverBatch();
         writer_.ThreadRunning = 1;
     }
     writerThread_.Start([this] { WriterThread(writer_, profile_); });
+}
+
+// With the writer's lock held: a new batch for the open device.
+void MyRwHid::HandOverBatch() {
+    writer_.Device = device_;
+    writer_.SendingFlag = 1;
+    writer_.MoreQueued = 0;
+    writer_.BatchWaiting = 1;
+    writer_.Busy = 1;
 }
 
 void MyRwHid::QueueReport(std::uint8_t reportId, const std::uint8_t data[64]) {

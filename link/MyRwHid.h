@@ -132,6 +132,7 @@ private:
     static void WriterThread(WriterBlock& block, const LinkProfile& profile);
     // Writes one batch; false when the writer was told to stop.
     static bool WriteBatch(WriterBlock& block, const LinkProfile& profile);
+    void HandOverBatch();
     void StopWriterThread();
 
     Thread readerThread_;
