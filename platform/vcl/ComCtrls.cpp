@@ -59,15 +59,6 @@ void TPageControl::SetActivePage(TTabSheet* page) {
     }
 }
 
-int TPageControl::ActivePageIndex() const {
-    return Tabs(this)->currentIndex();
-}
-
-void TPageControl::SetActivePageIndex(int index) {
-    InCode guard(inCode_);
-    Tabs(this)->setCurrentIndex(index);
-}
-
 void TPageControl::AddPage(TTabSheet* page) {
     InCode guard(inCode_);
     Tabs(this)->addTab(page->Widget(), ToQString(page->Caption()));
@@ -76,12 +67,6 @@ void TPageControl::AddPage(TTabSheet* page) {
 void TPageControl::PageCaptionChanged(TTabSheet* page) {
     QTabWidget* tabs = Tabs(this);
     tabs->setTabText(tabs->indexOf(page->Widget()), ToQString(page->Caption()));
-}
-
-void TPageControl::SetPageVisible(TTabSheet* page, bool visible) {
-    InCode guard(inCode_);
-    QTabWidget* tabs = Tabs(this);
-    tabs->setTabVisible(tabs->indexOf(page->Widget()), visible);
 }
 
 // ---------------------------------------------------------------- TTabSheet
@@ -100,11 +85,6 @@ TTabSheet::TTabSheet(TPageControl* pageControl)
 
 int TTabSheet::PageIndex() const {
     return Tabs(pageControl_)->indexOf(Widget());
-}
-
-void TTabSheet::SetTabVisible(bool visible) {
-    tabVisible_ = visible;
-    pageControl_->SetPageVisible(this, visible);
 }
 
 void TTabSheet::ApplyCaption() {
@@ -181,12 +161,4 @@ void TTrackBar::SetMax(int max) {
 }
 void TTrackBar::SetPosition(int position) {
     static_cast<QSlider*>(Widget())->setValue(position);
-}
-void TTrackBar::SetFrequency(int frequency) {
-    static_cast<QSlider*>(Widget())->setTickInterval(frequency);
-}
-
-void TTrackBar::SetOrientation(TTrackBarOrientation orientation) {
-    static_cast<QSlider*>(Widget())->setOrientation(orientation == trVertical ? Qt::Vertical
-                                                                              : Qt::Horizontal);
 }

@@ -17,8 +17,6 @@ public:
     TTabSheet* Pages(int index) const;
     TTabSheet* ActivePage() const;
     void SetActivePage(TTabSheet* page);
-    int ActivePageIndex() const;
-    void SetActivePageIndex(int index);
 
     TNotifyEvent OnChange;
 
@@ -26,7 +24,6 @@ private:
     friend class TTabSheet;
     void AddPage(TTabSheet* page);
     void PageCaptionChanged(TTabSheet* page);
-    void SetPageVisible(TTabSheet* page, bool visible);
     int inCode_ = 0;  // > 0 while the layer itself changes the current tab
 };
 
@@ -37,15 +34,12 @@ public:
 
     TPageControl* PageControl() const { return pageControl_; }
     int PageIndex() const;
-    bool TabVisible() const { return tabVisible_; }
-    void SetTabVisible(bool visible);
 
 protected:
     void ApplyCaption() override;
 
 private:
     TPageControl* pageControl_;
-    bool tabVisible_ = true;
 };
 
 class TProgressBar : public TWinControl {
@@ -67,8 +61,6 @@ private:
     int position_ = 0;
 };
 
-enum TTrackBarOrientation { trHorizontal, trVertical };
-
 class TTrackBar : public TWinControl {
 public:
     explicit TTrackBar(TWinControl* parent);
@@ -80,8 +72,6 @@ public:
     void SetMax(int max);
     // Kept within Min..Max; runs OnChange when the position changes.
     void SetPosition(int position);
-    void SetFrequency(int frequency);
-    void SetOrientation(TTrackBarOrientation orientation);
 
     TNotifyEvent OnChange;
 

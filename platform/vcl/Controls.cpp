@@ -315,12 +315,6 @@ void TControl::SetColor(TColor color) {
     widget_->setPalette(palette);
 }
 
-void TControl::BringToFront() {
-    widget_->raise();
-}
-void TControl::SendToBack() {
-    widget_->lower();
-}
 void TControl::Invalidate() {
     widget_->update();
 }
@@ -332,23 +326,6 @@ void TControl::InvalidateRect(const TRect& r) {
 void TControl::Repaint() {
     widget_->repaint();
 }
-bool TControl::Focused() const {
-    return widget_->hasFocus();
-}
-void TControl::SetFocus() {
-    widget_->setFocus(Qt::OtherFocusReason);
-}
-
-TPoint TControl::ClientToScreen(TPoint point) const {
-    const QPoint p = widget_->mapToGlobal(QPoint(point.X, point.Y));
-    return TPoint{p.x(), p.y()};
-}
-
-TPoint TControl::ScreenToClient(TPoint point) const {
-    const QPoint p = widget_->mapFromGlobal(QPoint(point.X, point.Y));
-    return TPoint{p.x(), p.y()};
-}
-
 void TControl::Click() {
     if (OnClick) {
         OnClick(this);

@@ -95,17 +95,11 @@ public:
     // Background colour; clBtnFace follows the window style.
     void SetColor(TColor color);
 
-    void BringToFront();
-    void SendToBack();
     void Invalidate();
     // Asks for only the area r (in the control's pixels) to be shown anew;
     // what the control shows elsewhere stays as it is.
     void InvalidateRect(const TRect& r);
     void Repaint();
-    bool Focused() const;
-    virtual void SetFocus();
-    TPoint ClientToScreen(TPoint point) const;
-    TPoint ScreenToClient(TPoint point) const;
 
     // Runs the click handler, as a click with the mouse would.
     virtual void Click();

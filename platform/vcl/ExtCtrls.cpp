@@ -115,15 +115,7 @@ protected:
         }
         const QImage& picture = image->picture_->Bitmap().Image();
         QPainter painter(this);
-        if (image->stretch_) {
-            painter.drawImage(rect(), picture);
-        } else if (image->center_) {
-            painter.drawImage(
-                QPoint((width() - picture.width()) / 2, (height() - picture.height()) / 2),
-                picture);
-        } else {
-            painter.drawImage(QPoint(0, 0), picture);
-        }
+        painter.drawImage(QPoint(0, 0), picture);
     }
 };
 
@@ -143,16 +135,6 @@ TCanvas* TImage::Canvas() {
         bitmap.SetSize(Width(), Height());
     }
     return bitmap.Canvas();
-}
-
-void TImage::SetStretch(bool stretch) {
-    stretch_ = stretch;
-    Widget()->update();
-}
-
-void TImage::SetCenter(bool center) {
-    center_ = center;
-    Widget()->update();
 }
 
 // ---------------------------------------------------------------- TTimer

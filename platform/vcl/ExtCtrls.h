@@ -69,16 +69,10 @@ public:
 
     TPicture& Picture() { return *picture_; }
     TCanvas* Canvas();
-    bool Stretch() const { return stretch_; }
-    void SetStretch(bool stretch);
-    bool Center() const { return center_; }
-    void SetCenter(bool center);
 
 private:
     friend class ImageWidget;
     std::unique_ptr<TPicture> picture_;
-    bool stretch_ = false;
-    bool center_ = false;
 };
 
 // Runs OnTimer every Interval milliseconds while enabled, on the GUI thread,

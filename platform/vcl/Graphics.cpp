@@ -344,20 +344,6 @@ void TCanvas::FillRect(const TRect& r) {
     Changed();
 }
 
-void TCanvas::FrameRect(const TRect& r) {
-    if (r.Width() <= 0 || r.Height() <= 0 || target_->Empty()) {
-        return;
-    }
-    QPainter painter(&target_->Image());
-    const QColor c = ToQColor(brush_.Color);
-    painter.fillRect(r.Left, r.Top, r.Width(), 1, c);
-    painter.fillRect(r.Left, r.Bottom - 1, r.Width(), 1, c);
-    painter.fillRect(r.Left, r.Top, 1, r.Height(), c);
-    painter.fillRect(r.Right - 1, r.Top, 1, r.Height(), c);
-    painter.end();
-    Changed();
-}
-
 void TCanvas::TextOut(int x, int y, const std::string& text) {
     if (target_->Empty()) {
         return;
@@ -446,16 +432,6 @@ void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRe
     Changed();
 }
 
-void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
-    if (target_->Empty() || source.Empty()) {
-        return;
-    }
-    QPainter painter(&target_->Image());
-    painter.drawImage(QRect(dest.Left, dest.Top, dest.Width(), dest.Height()), source.Image());
-    painter.end();
-    Changed();
-}
-
 // ---------------------------------------------------------------- TBitmap
 
 TBitmap::TBitmap() : image_(std::make_unique<QImage>()) {}
@@ -510,10 +486,6 @@ bool TBitmap::LoadFromFile(const std::string& fileName) {
     fillPending_ = false;
     Changed();
     return true;
-}
-
-bool TBitmap::SaveToFile(const std::string& fileName) const {
-    return image_->save(ToQString(fileName));
 }
 
 void TBitmap::Assign(const TBitmap& source) {

@@ -134,8 +134,6 @@ public:
     void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
     // Fills the pixels Left..Right-1, Top..Bottom-1 with the brush, no outline.
     void FillRect(const TRect& r);
-    // Outlines the same pixels with the brush colour, one pixel wide.
-    void FrameRect(const TRect& r);
     // Text with its top-left corner at (x, y) in the font's colour, on the
     // brush colour unless the brush is clear.
     void TextOut(int x, int y, const std::string& text);
@@ -148,8 +146,6 @@ public:
     // Copies the area `source` of another canvas's picture into the area
     // `dest` of this one, scaled if the sizes differ.
     void CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect);
-    // Copies a bitmap scaled into `dest`.
-    void StretchDraw(const TRect& dest, const TBitmap& source);
 
 private:
     struct FontCache;
@@ -187,7 +183,6 @@ public:
     // A BMP (or any picture format Qt reads). False when the file could not be
     // read; the bitmap then stays as it was.
     bool LoadFromFile(const std::string& fileName);
-    bool SaveToFile(const std::string& fileName) const;
     void Assign(const TBitmap& source);
 
     std::function<void()> OnChange;
