@@ -49,20 +49,6 @@ void TLabel::SetAutoSize(bool autoSize) {
     }
 }
 
-void TLabel::SetWordWrap(bool wrap) {
-    static_cast<QLabel*>(Widget())->setWordWrap(wrap);
-}
-
-void TLabel::SetAlignment(TAlignment alignment) {
-    Qt::Alignment horizontal = Qt::AlignLeft;
-    if (alignment == taCenter) {
-        horizontal = Qt::AlignHCenter;
-    } else if (alignment == taRightJustify) {
-        horizontal = Qt::AlignRight;
-    }
-    static_cast<QLabel*>(Widget())->setAlignment(horizontal | Qt::AlignTop);
-}
-
 // ---------------------------------------------------------------- TGroupBox
 
 TGroupBox::TGroupBox(TWinControl* parent)

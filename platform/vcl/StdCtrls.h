@@ -20,8 +20,6 @@ protected:
     bool ClicksOnMouseRelease() const override { return false; }
 };
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-
 class TLabel : public TControl {
 public:
     explicit TLabel(TWinControl* parent);
@@ -29,8 +27,6 @@ public:
     // On (the default): the label takes the size of its text.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
-    void SetWordWrap(bool wrap);
-    void SetAlignment(TAlignment alignment);
 
 protected:
     void ApplyCaption() override;
