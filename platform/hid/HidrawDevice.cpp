@@ -4,7 +4,6 @@
 #include <linux/hidraw.h>
 #include <poll.h>
 #include <sys/ioctl.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,15 +14,6 @@
 #include "win/Sync.h"
 
 namespace hid {
-namespace {
-
-long long NowNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-}  // namespace
 
 HidrawDevice::HidrawDevice(int fd, bool numberedReports) : fd_(fd), numbered_(numberedReports) {}
 
@@ -142,16 +132,11 @@ IoStatus HidrawDevice::ReadEntered(std::uint8_t* report, AutoResetEvent& wake) {
     }
 }
 
-HidrawDevice::Woken HidrawDevice::WaitForWriter(AutoResetEvent& wake, int timeoutMs,
-                                                long long deadlineNs) {
+HidrawDevice::Woken HidrawDevice::WaitForWriter(AutoResetEvent& wake, const Deadline& deadline) {
     for (;;) {
-        int wait = -1;
-        if (timeoutMs >= 0) {
-            const long long left = deadlineNs - NowNs();
-            if (left <= 0) {
-                return Woken::TimeUp;
-            }
-            wait = static_cast<int>((left + 999999) / 1000000);
+        const int wait = deadline.PollMs();
+        if (wait == 0) {
+            return Woken::TimeUp;
         }
         pollfd polled[3] = {
             {doneEvent_.Fd(), POLLIN, 0}, {wake.Fd(), POLLIN, 0}, {closeEvent_.Fd(), POLLIN, 0}};
@@ -172,7 +157,7 @@ HidrawDevice::Woken HidrawDevice::WaitForWriter(AutoResetEvent& wake, int timeou
 }
 
 IoStatus HidrawDevice::Write(const std::uint8_t* report, AutoResetEvent& wake, int timeoutMs) {
-    const long long deadline = NowNs() + static_cast<long long>(timeoutMs) * 1000000LL;
+    const Deadline deadline(timeoutMs);
     if (wake.TryConsume()) {
         return IoStatus::Interrupted;
     }
@@ -186,7 +171,7 @@ IoStatus HidrawDevice::Write(const std::uint8_t* report, AutoResetEvent& wake, i
     // An earlier write that timed out may still be in the kernel.
     while (inFlight_) {
         lock.unlock();
-        const Woken woken = WaitForWriter(wake, timeoutMs, deadline);
+        const Woken woken = WaitForWriter(wake, deadline);
         lock.lock();
         if (!inFlight_) {
             break;
@@ -211,7 +196,7 @@ IoStatus HidrawDevice::Write(const std::uint8_t* report, AutoResetEvent& wake, i
     work_.notify_one();
     for (;;) {
         lock.unlock();
-        const Woken woken = WaitForWriter(wake, timeoutMs, deadline);
+        const Woken woken = WaitForWriter(wake, deadline);
         lock.lock();
         if (!inFlight_) {
             return result_;  // a real write always pends first: Completed or Failed

@@ -41,7 +41,7 @@ private:
     void Leave();
     void ReleaseIfUnused();  // with lock_ held
     IoStatus ReadEntered(std::uint8_t* report, AutoResetEvent& wake);
-    Woken WaitForWriter(AutoResetEvent& wake, int timeoutMs, long long deadlineNs);
+    Woken WaitForWriter(AutoResetEvent& wake, const Deadline& deadline);
     void WriterLoop();
     IoStatus WriteSlot();
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "hid/SocketMessages.h"
 
@@ -96,8 +95,7 @@ IoStatus SocketDevice::Read(std::uint8_t* report, AutoResetEvent& wake) {
 }
 
 IoStatus SocketDevice::Write(const std::uint8_t* report, AutoResetEvent& wake, int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const Deadline deadline(timeoutMs);
     std::uint32_t sequence;
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -131,14 +129,9 @@ IoStatus SocketDevice::Write(const std::uint8_t* report, AutoResetEvent& wake, i
                 return IoStatus::Failed;
             }
         }
-        int waitMs = -1;
-        if (timeoutMs >= 0) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) {
-                return IoStatus::TimedOut;
-            }
-            waitMs = static_cast<int>(left);
+        const int waitMs = deadline.PollMs();
+        if (waitMs == 0) {
+            return IoStatus::TimedOut;
         }
         if (WaitFor(wake, ackArrived_, waitMs)) {
             return IoStatus::Interrupted;

@@ -6,27 +6,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+
+#include "win/Sync.h"
 
 namespace hid::sock {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Reads exactly size bytes before the deadline (none when timeoutMs < 0).
-Received ReadExactly(int fd, std::uint8_t* data, std::size_t size, int timeoutMs,
-                     Clock::time_point deadline, bool started) {
+// Reads exactly size bytes before the deadline.
+Received ReadExactly(int fd, std::uint8_t* data, std::size_t size, const Deadline& deadline,
+                     bool started) {
     std::size_t got = 0;
     while (got < size) {
-        if (timeoutMs >= 0) {
-            const auto left =
-                std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) {
-                return Received::TimedOut;
-            }
+        const int left = deadline.PollMs();
+        if (left == 0) {
+            return Received::TimedOut;
+        }
+        if (left > 0) {
             pollfd p{fd, POLLIN, 0};
-            const int r = poll(&p, 1, static_cast<int>(left));
+            const int r = poll(&p, 1, left);
             if (r < 0 && errno != EINTR) {
                 return Received::Failed;
             }
@@ -88,9 +86,9 @@ bool SendMessage(int fd, Type type, const std::uint8_t* body, std::size_t size) 
 }
 
 Received ReceiveMessage(int fd, Message& message, int timeoutMs) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const Deadline deadline(timeoutMs);
     std::uint8_t head[5];
-    Received r = ReadExactly(fd, head, 4, timeoutMs, deadline, false);
+    Received r = ReadExactly(fd, head, 4, deadline, false);
     if (r != Received::Ok) {
         return r;
     }
@@ -98,13 +96,13 @@ Received ReceiveMessage(int fd, Message& message, int timeoutMs) {
     if (length == 0 || length - 1 > kMaxBody) {
         return Received::Failed;
     }
-    r = ReadExactly(fd, head + 4, 1, timeoutMs, deadline, true);
+    r = ReadExactly(fd, head + 4, 1, deadline, true);
     if (r != Received::Ok) {
         return r == Received::TimedOut ? Received::Failed : r;
     }
     message.type = static_cast<Type>(head[4]);
     message.body.resize(length - 1);
-    r = ReadExactly(fd, message.body.data(), message.body.size(), timeoutMs, deadline, true);
+    r = ReadExactly(fd, message.body.data(), message.body.size(), deadline, true);
     // A message cut off by the time limit leaves the stream out of step.
     return r == Received::TimedOut ? Received::Failed : r;
 }

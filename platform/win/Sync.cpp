@@ -30,20 +30,29 @@ bool AutoResetEvent::TryConsume() {
     return read(fd_, &value, sizeof value) == static_cast<ssize_t>(sizeof value);
 }
 
+Deadline::Deadline(int timeoutMs)
+    : limited_(timeoutMs >= 0),
+      end_(std::chrono::steady_clock::now() + std::chrono::milliseconds(limited_ ? timeoutMs : 0)) {
+}
+
+int Deadline::PollMs() const {
+    if (!limited_) {
+        return -1;
+    }
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(end_ - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
 bool AutoResetEvent::Wait(int timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    const Deadline deadline(timeoutMs);
     for (;;) {
         if (TryConsume()) {
             return true;
         }
-        int wait = -1;
-        if (timeoutMs >= 0) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) {
-                return false;
-            }
-            wait = static_cast<int>(left.count());
+        const int wait = deadline.PollMs();
+        if (wait == 0) {
+            return false;
         }
         pollfd p{fd_, POLLIN, 0};
         int r = poll(&p, 1, wait);

@@ -1,6 +1,7 @@
 #pragma once
 // Small synchronisation helpers: a critical section and an auto-reset event.
 
+#include <chrono>
 #include <mutex>
 
 // Lockable, so that std::unique_lock and std::condition_variable_any take it.
@@ -24,6 +25,19 @@ private:
 };
 
 constexpr int INFINITE = -1;
+
+// The end of a wait of timeoutMs milliseconds from now (negative: no end), in
+// the form poll() takes it.
+class Deadline {
+public:
+    explicit Deadline(int timeoutMs);
+    // -1 without an end; else the milliseconds left, rounded up: 0 once passed.
+    int PollMs() const;
+
+private:
+    bool limited_;
+    std::chrono::steady_clock::time_point end_;
+};
 
 // An event that stays signalled after Set() until one Wait() consumes it.
 // Several Set() calls before a wait count as one. Built on an eventfd, so the
