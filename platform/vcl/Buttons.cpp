@@ -11,11 +11,6 @@
 
 namespace {
 
-QColor ToQColor(TColor color) {
-    const TColor rgb = ColorToRGB(color);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 // The symbol as an outline to fill, in a square of side `size` centred on
 // `centre`. Proportions are kept at every size, so the symbol grows with the
 // font as a glyph would; straight edges fall on whole pixels, so they stay

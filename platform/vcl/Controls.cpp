@@ -285,15 +285,13 @@ void TControl::ApplyFont() {
     if (color == clWindowText) {
         palette = QPalette();
     } else {
-        const TColor rgb = ColorToRGB(color);
-        const QColor c(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+        const QColor c = ToQColor(color);
         palette.setColor(QPalette::WindowText, c);
         palette.setColor(QPalette::Text, c);
         palette.setColor(QPalette::ButtonText, c);
     }
     if (color_ != clBtnFace) {
-        const TColor rgb = ColorToRGB(color_);
-        palette.setColor(QPalette::Window, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+        palette.setColor(QPalette::Window, ToQColor(color_));
     }
     widget_->setPalette(palette);
 }
@@ -307,8 +305,7 @@ void TControl::SetColor(TColor color) {
     }
     QPalette palette = widget_->palette();
     if (color != clBtnFace) {
-        const TColor rgb = ColorToRGB(color);
-        palette.setColor(QPalette::Window, QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+        palette.setColor(QPalette::Window, ToQColor(color));
     } else {
         palette = QPalette();
     }

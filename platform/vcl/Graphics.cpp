@@ -24,11 +24,6 @@ int MulDiv(int number, int numerator, int denominator) {
                                          : -((-product + half) / denominator));
 }
 
-QColor ToQColor(TColor color) {
-    const TColor rgb = ColorToRGB(color);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 TColor FromQRgb(QRgb rgb) {
     return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
 }
@@ -70,6 +65,11 @@ TColor ColorToRGB(TColor color) {
     }
     return RGB(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                static_cast<std::uint8_t>(c.blue()));
+}
+
+QColor ToQColor(TColor color) {
+    const TColor rgb = ColorToRGB(color);
+    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
 // ---------------------------------------------------------------- TFont
@@ -497,8 +497,7 @@ void TBitmap::Assign(const TBitmap& source) {
 QImage& TBitmap::Image() {
     if (fillPending_) {
         fillPending_ = false;
-        const TColor rgb = ColorToRGB(fill_);
-        image_->fill(QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)));
+        image_->fill(ToQColor(fill_));
     }
     return *image_;
 }

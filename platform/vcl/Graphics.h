@@ -16,6 +16,7 @@
 
 #include "vcl/Classes.h"
 
+class QColor;
 class QImage;
 class QFont;
 
@@ -62,6 +63,8 @@ constexpr std::uint8_t GetBValue(TColor color) {
 // The plain 0x00BBGGRR value of a colour; style colours are looked up in the
 // style now in use.
 TColor ColorToRGB(TColor color);
+// The same colour for Qt.
+QColor ToQColor(TColor color);
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;

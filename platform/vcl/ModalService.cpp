@@ -129,9 +129,7 @@ public:
     }
 
     bool ColorDialog(TColor& color) override {
-        const TColor rgb = ColorToRGB(color);
-        const QColor chosen = QColorDialog::getColor(
-            QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)), DialogParent());
+        const QColor chosen = QColorDialog::getColor(ToQColor(color), DialogParent());
         if (!chosen.isValid()) {
             return false;
         }

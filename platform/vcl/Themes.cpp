@@ -26,11 +26,6 @@ Registry& State() {
     return registry;
 }
 
-QColor Q(TColor color) {
-    const TColor rgb = ColorToRGB(color);
-    return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
-}
-
 QColor Mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(static_cast<float>(a.redF() * (1 - t) + b.redF() * t),
                             static_cast<float>(a.greenF() * (1 - t) + b.greenF() * t),
@@ -38,13 +33,13 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
 }
 
 QPalette MakePalette(const TStyleColors& colors) {
-    const QColor window = Q(colors.Window);
-    const QColor windowText = Q(colors.WindowText);
-    const QColor base = Q(colors.Base);
-    const QColor text = Q(colors.Text);
-    const QColor button = Q(colors.Button);
-    const QColor buttonText = Q(colors.ButtonText);
-    const QColor highlight = Q(colors.Highlight);
+    const QColor window = ToQColor(colors.Window);
+    const QColor windowText = ToQColor(colors.WindowText);
+    const QColor base = ToQColor(colors.Base);
+    const QColor text = ToQColor(colors.Text);
+    const QColor button = ToQColor(colors.Button);
+    const QColor buttonText = ToQColor(colors.ButtonText);
+    const QColor highlight = ToQColor(colors.Highlight);
     const bool dark = window.lightnessF() < 0.5;
 
     QPalette p;
@@ -58,9 +53,9 @@ QPalette MakePalette(const TStyleColors& colors) {
         p.setColor(group, QPalette::ButtonText, buttonText);
         p.setColor(group, QPalette::BrightText, dark ? QColor(255, 120, 120) : QColor(200, 0, 0));
         p.setColor(group, QPalette::Highlight, highlight);
-        p.setColor(group, QPalette::HighlightedText, Q(colors.HighlightedText));
-        p.setColor(group, QPalette::ToolTipBase, Q(colors.ToolTipBase));
-        p.setColor(group, QPalette::ToolTipText, Q(colors.ToolTipText));
+        p.setColor(group, QPalette::HighlightedText, ToQColor(colors.HighlightedText));
+        p.setColor(group, QPalette::ToolTipBase, ToQColor(colors.ToolTipBase));
+        p.setColor(group, QPalette::ToolTipText, ToQColor(colors.ToolTipText));
         p.setColor(group, QPalette::Link, highlight);
         p.setColor(group, QPalette::LinkVisited, Mix(highlight, windowText, 0.35));
         p.setColor(group, QPalette::PlaceholderText, Mix(text, base, 0.45));
