@@ -31,23 +31,7 @@ protected:
 }  // namespace
 
 TPanel::TPanel(TWinControl* parent) : TWinControl(parent, MakeWidget<PanelWidget>()) {
-    SetBevelOuter(bvRaised);
-}
-
-void TPanel::SetBevelOuter(TBevelCut bevel) {
-    bevelOuter_ = bevel;
-    auto* frame = static_cast<QFrame*>(Widget());
-    switch (bevel) {
-        case bvNone:
-            frame->setFrameStyle(QFrame::NoFrame);
-            break;
-        case bvLowered:
-            frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-            break;
-        case bvRaised:
-            frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
-            break;
-    }
+    static_cast<QFrame*>(Widget())->setFrameStyle(QFrame::Panel | QFrame::Raised);
 }
 
 void TPanel::ApplyCaption() {
