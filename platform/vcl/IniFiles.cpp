@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <strings.h>
 #include <atomic>
 #include <cctype>
 #include <charconv>
@@ -14,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "vcl/Classes.h"
 
 namespace {
 
@@ -29,10 +30,6 @@ std::string Trim(const std::string& s) {
         --e;
     }
     return s.substr(b, e - b);
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
 std::string Unquote(const std::string& v) {
