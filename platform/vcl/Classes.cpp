@@ -17,6 +17,13 @@ std::string Upper(const std::string& text) {
     return upper;
 }
 
+// A list index must lie in 0..limit-1.
+void CheckIndex(int index, int limit) {
+    if (index < 0 || index >= limit) {
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    }
+}
+
 }  // namespace
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -49,30 +56,22 @@ void TStrings::Assign(const TStrings& source) {
 }
 
 std::string TStringList::Get(int index) const {
-    if (index < 0 || index >= Count()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
+    CheckIndex(index, Count());
     return items_[static_cast<std::size_t>(index)];
 }
 
 void TStringList::Put(int index, const std::string& text) {
-    if (index < 0 || index >= Count()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
+    CheckIndex(index, Count());
     items_[static_cast<std::size_t>(index)] = text;
 }
 
 void TStringList::Insert(int index, const std::string& text) {
-    if (index < 0 || index > Count()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
+    CheckIndex(index, Count() + 1);
     items_.insert(items_.begin() + index, text);
 }
 
 void TStringList::Delete(int index) {
-    if (index < 0 || index >= Count()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
+    CheckIndex(index, Count());
     items_.erase(items_.begin() + index);
 }
 
