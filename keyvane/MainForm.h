@@ -12,6 +12,7 @@
 #include "FirmwareFile.h"
 #include "HwConfigLayout.h"
 #include "KeyFunction.h"
+#include "LightingBlock.h"
 #include "LanguageTable.h"
 #include "MyRwHid.h"
 #include "ReplyAssembler.h"
@@ -163,6 +164,10 @@ public:
     void BuildTriggerKeyPicture(TPanel* Panel);
     void BuildCustomBacklightTab();
     TPanel* Panel10 = nullptr;  // the trigger-layer key picture's panel
+
+    // ------------------------------------------------ lighting block (editors/Lighting.cpp)
+    // Zeroed until the first complete reply, then overwritten whole by each.
+    ::LightingBlock LightingBlock{};
 
     // ------------------------------------------------ window styles and language texts
     // Skin.ini next to the program: the chosen window style and language.

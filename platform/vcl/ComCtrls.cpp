@@ -87,6 +87,29 @@ int TTabSheet::PageIndex() const {
     return Tabs(pageControl_)->indexOf(Widget());
 }
 
+bool TTabSheet::TabVisible() const {
+    return Tabs(pageControl_)->isTabVisible(PageIndex());
+}
+
+void TTabSheet::SetTabVisible(bool visible) {
+    QTabWidget* tabs = Tabs(pageControl_);
+    const int index = PageIndex();
+    if (tabs->isTabVisible(index) == visible) {
+        return;
+    }
+    InCode guard(pageControl_->inCode_);
+    tabs->setTabVisible(index, visible);
+    if (!visible && tabs->currentIndex() == index) {
+        for (int i = 1; i < tabs->count(); ++i) {
+            const int next = (index + i) % tabs->count();
+            if (tabs->isTabVisible(next)) {
+                tabs->setCurrentIndex(next);
+                break;
+            }
+        }
+    }
+}
+
 void TTabSheet::ApplyCaption() {
     pageControl_->PageCaptionChanged(this);
 }

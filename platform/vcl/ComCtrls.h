@@ -34,6 +34,10 @@ public:
 
     TPageControl* PageControl() const { return pageControl_; }
     int PageIndex() const;
+    // Whether the page has a tab; a page without one cannot be shown. Hiding
+    // the active page shows the next page that has a tab.
+    bool TabVisible() const;
+    void SetTabVisible(bool visible);
 
 protected:
     void ApplyCaption() override;

@@ -1,0 +1,62 @@
+#pragma once
+// The keyboard's lighting area as it sends it (reply code 31): switch-LED
+// colour and effects, the indicator records, the custom effect groups, the
+// WS2812 groups, the indicator actions and the power-off flags. Keyvane reads
+// it whole and writes each piece back with that piece's own command.
+// Multi-byte fields are little-endian.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t kLightingBlockSize = 362;
+using LightingBlock = std::array<std::uint8_t, kLightingBlockSize>;
+
+namespace lighting {
+
+inline constexpr std::size_t kEffectCount = 0;    // built-in effects n; effects run 0 .. n + 7
+inline constexpr std::size_t kCurrentEffect = 1;
+inline constexpr std::size_t kRed = 3;
+inline constexpr std::size_t kGreen = 4;
+inline constexpr std::size_t kBlue = 5;
+inline constexpr std::size_t kEffectSpeeds = 6;   // uint16 per built-in effect e at 6 + 2e
+inline constexpr std::size_t kEffectParams = 36;  // one byte per built-in effect e at 36 + e
+inline constexpr int kBuiltInEffects = 15;        // effects 15 on are the custom effect groups
+
+inline constexpr std::size_t kIndicatorRecords = 51;  // CAPS, SCROLL, NUM
+inline constexpr std::size_t kIndicatorRecordSize = 9;
+inline constexpr std::size_t kCustomEffectGroups = 78;
+inline constexpr std::size_t kCustomEffectGroupSize = 5;
+inline constexpr int kCustomEffectGroupCount = 8;
+inline constexpr std::size_t kCustomGroupSpeed = 3;  // uint16 within a custom effect group
+inline constexpr std::size_t kWsGroups = 118;
+inline constexpr std::size_t kWsGroupSize = 54;
+inline constexpr int kWsGroupCount = 4;
+inline constexpr std::size_t kIndicatorActions = 334;  // CAPS, SCROLL, NUM
+inline constexpr std::size_t kIndicatorActionSize = 9;
+inline constexpr std::size_t kPowerOffFlags = 361;
+
+constexpr std::size_t IndicatorRecord(int i) {
+    return kIndicatorRecords + kIndicatorRecordSize * static_cast<std::size_t>(i);
+}
+constexpr std::size_t CustomEffectGroup(int g) {
+    return kCustomEffectGroups + kCustomEffectGroupSize * static_cast<std::size_t>(g);
+}
+constexpr std::size_t WsGroup(int g) {
+    return kWsGroups + kWsGroupSize * static_cast<std::size_t>(g);
+}
+constexpr std::size_t IndicatorAction(int i) {
+    return kIndicatorActions + kIndicatorActionSize * static_cast<std::size_t>(i);
+}
+
+static_assert(IndicatorRecord(3) == kCustomEffectGroups);
+static_assert(CustomEffectGroup(kCustomEffectGroupCount) == kWsGroups);
+static_assert(WsGroup(kWsGroupCount) == kIndicatorActions);
+static_assert(IndicatorAction(3) == kPowerOffFlags);
+static_assert(kPowerOffFlags + 1 == kLightingBlockSize);
+
+inline std::uint16_t ReadU16(const LightingBlock& block, std::size_t offset) {
+    return static_cast<std::uint16_t>(block.at(offset) | (block.at(offset + 1) << 8));
+}
+
+}  // namespace lighting

@@ -1,0 +1,189 @@
+#include "vcl/Edit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "vcl/ControlWidget.h"
+
+namespace {
+
+class EditWidget : public ControlWidget<QLineEdit> {
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        QPointer<QWidget> alive(this);
+        auto* self = LiveControl<TEdit>(this);
+        if (self == nullptr) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        std::uint16_t key = VirtualKey(event);
+        if (key != 0 && self->OnKeyDown) {
+            RunHandler([&] { self->OnKeyDown(self, key, Shift(event)); });
+            if (!alive || LiveControl<TEdit>(this) == nullptr) {
+                return;
+            }
+            if (key == 0) {
+                return;
+            }
+        }
+        char typed = TypedChar(event);
+        if (typed != 0 && self->OnKeyPress) {
+            char changed = typed;
+            RunHandler([&] { self->OnKeyPress(self, changed); });
+            if (!alive || LiveControl<TEdit>(this) == nullptr) {
+                return;
+            }
+            if (changed == 0) {
+                return;
+            }
+            if (changed != typed && changed >= 0x20) {
+                insert(QString(QChar(changed)));
+                return;
+            }
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QLineEdit::focusInEvent(event);
+        if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+            return;  // the focus comes back from a popup or another window
+        }
+        if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnEnter) {
+            RunHandler([self] { self->OnEnter(self); });
+        }
+    }
+
+    void focusOutEvent(QFocusEvent* event) override {
+        QLineEdit::focusOutEvent(event);
+        if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+            return;
+        }
+        // Qt names the new focus widget before it tells the old one.
+        QWidget* next = QApplication::focusWidget();
+        if (next == nullptr || next->window() != window()) {
+            return;
+        }
+        if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnExit) {
+            RunHandler([self] { self->OnExit(self); });
+        }
+    }
+
+private:
+    static std::uint16_t VirtualKey(const QKeyEvent* event) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return VK_RETURN;
+        case Qt::Key_Backspace:
+            return VK_BACK;
+        case Qt::Key_Escape:
+            return VK_ESCAPE;
+        case Qt::Key_Tab:
+            return VK_TAB;
+        default:
+            break;
+        }
+        const int key = event->key();
+        if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
+            return static_cast<std::uint16_t>(key);
+        }
+        return 0;
+    }
+    static char TypedChar(const QKeyEvent* event) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return '\r';
+        case Qt::Key_Backspace:
+            return '\b';
+        default:
+            break;
+        }
+        const QString text = event->text();
+        if (text.size() != 1) {
+            return 0;
+        }
+        const char16_t c = text.at(0).unicode();
+        // Control characters other than the two above and characters beyond
+        // ASCII reach the field without the filter, as nothing filters them.
+        return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : 0;
+    }
+    static TShiftState Shift(const QKeyEvent* event) {
+        TShiftState shift = 0;
+        const auto modifiers = event->modifiers();
+        if (modifiers & Qt::ShiftModifier) {
+            shift |= ssShift;
+        }
+        if (modifiers & Qt::ControlModifier) {
+            shift |= ssCtrl;
+        }
+        if (modifiers & Qt::AltModifier) {
+            shift |= ssAlt;
+        }
+        return shift;
+    }
+};
+
+QLineEdit* Line(const TEdit* edit) {
+    return static_cast<QLineEdit*>(edit->Widget());
+}
+
+}  // namespace
+
+TEdit::TEdit(TWinControl* parent) : TWinControl(parent, MakeWidget<EditWidget>()) {
+    auto* line = static_cast<EditWidget*>(Widget());
+    QObject::connect(line, &QLineEdit::textChanged, line, [line](const QString&) {
+        auto* self = LiveControl<TEdit>(line);
+        if (self != nullptr && self->OnChange) {
+            RunHandler([self] { self->OnChange(self); });
+        }
+    });
+}
+
+void TEdit::SetText(const std::string& text) {
+    SetCaption(text);
+}
+
+void TEdit::ApplyCaption() {
+    QLineEdit* line = Line(this);
+    const QString text = ToQString(Caption());
+    if (line->text() != text) {
+        line->setText(text);
+    }
+}
+
+std::string TEdit::GetText() const {
+    return FromQString(Line(this)->text());
+}
+
+int TEdit::MaxLength() const {
+    const int length = Line(this)->maxLength();
+    return length == 32767 ? 0 : length;
+}
+
+void TEdit::SetMaxLength(int length) {
+    Line(this)->setMaxLength(length > 0 ? length : 32767);
+}
+
+bool TEdit::ReadOnly() const {
+    return Line(this)->isReadOnly();
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+    Line(this)->setReadOnly(readOnly);
+}
+
+void TEdit::SelectAll() {
+    Line(this)->selectAll();
+}
+
+void TEdit::SetFocus() {
+    Line(this)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TEdit::Focused() const {
+    return Line(this)->hasFocus();
+}
