@@ -6,6 +6,7 @@
 // code in MainForm<Concern>.cpp.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,31 @@ public:
     ReplyAssemblers Assemblers;      // one per chunked reply; reset when the device is lost
     std::uint32_t DeviceLosses = 0;  // WM_HID_CLOSED messages handled
     std::uint32_t WriterEnds = 0;    // HID_WRITE_DONE messages handled
+
+    // ------------------------------------------------ transfers of the editors (MainFormTransfers.cpp)
+    // A download: Button goes off and the request [Request, First, Second]
+    // goes out; the button comes on again once the reply has been taken or
+    // dropped (TakeReply) or the device is lost, as the reply cannot come then.
+    void StartDownload(TControl* Button, std::uint8_t ReplyCode, std::uint8_t Request,
+                       std::uint8_t First, std::uint8_t Second);
+    // One report of a chunked reply: true when it completed a block that may
+    // be taken (Assemblers.For(ReplyCode) holds it); ends a waiting download
+    // when the block is complete or dropped.
+    bool TakeReply(std::uint8_t ReplyCode, const std::uint8_t Frame[64]);
+    // Enables the buttons of the downloads waiting for ReplyCode (0: all).
+    void EndDownloads(std::uint8_t ReplyCode);
+    // An upload: Button goes off, Queue puts the reports in the send queue,
+    // the writer sends them while messages are pumped, and the button comes
+    // on again unless the window is closing by then.
+    void Upload(TControl* Button, const std::function<void()>& Queue);
+    // Upload of one block as chunks of Code with Value.
+    void UploadBlock(TControl* Button, std::uint8_t Code, std::uint16_t Value,
+                     const std::uint8_t* Data, std::uint32_t Length);
+    struct PendingDownload {
+        std::uint8_t ReplyCode;
+        TControl* Button;
+    };
+    std::vector<PendingDownload> PendingDownloads;
 
     // ------------------------------------------------ connection and version check
     // (MainFormConnection.cpp)

@@ -31,6 +31,7 @@ void TMainForm::Timer1Timer(TObject*) {
 void TMainForm::OnDeviceClosed(TMessage& Message) {
     ++DeviceLosses;
     Assemblers.ResetAll();
+    EndDownloads(0);
     if (RwHid != nullptr) {
         RwHid->ClearDevice();
     }

@@ -28,12 +28,14 @@ bool ReplyAssembler::Step(const std::uint8_t frame[64]) {
     const std::uint32_t n = ChunkLength(frame);
     std::memcpy(buffer_.data() + counter_, ChunkData(frame), n);
     counter_ = static_cast<std::uint16_t>(counter_ + n);
+    dropped_ = false;
     if (counter_ < block_.BlockSize) {
         return false;
     }
     counter_ = 0;
     index_ = ChunkValue(frame);
-    return block_.IndexCount == 0 || index_ < block_.IndexCount;
+    dropped_ = block_.IndexCount != 0 && index_ >= block_.IndexCount;
+    return !dropped_;
 }
 
 ReplyAssemblers::ReplyAssemblers() {

@@ -47,6 +47,9 @@ public:
     // whose index lies outside is dropped, so nothing is ever written past
     // the area. Bytes beyond the block size in the last chunk are dropped.
     bool Step(const std::uint8_t frame[64]);
+    // Whether the last step completed a block that was dropped for its index:
+    // a reply that will not come any more, as opposed to one still arriving.
+    bool Dropped() const { return dropped_; }
 
     const std::uint8_t* Block() const { return buffer_.data(); }
     std::uint16_t Index() const { return index_; }
@@ -59,6 +62,7 @@ private:
     std::vector<std::uint8_t> buffer_;
     std::uint16_t counter_ = 0;
     std::uint16_t index_ = 0;
+    bool dropped_ = false;
 };
 
 // One assembler for each chunked reply, for the life of the window.

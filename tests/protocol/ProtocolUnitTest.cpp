@@ -130,9 +130,12 @@ TEST(ReplyAssembler, BadFramesNeverReachPastTheFrameOrTheArea) {
         ReplyAssembler assembler(*info);
         bool complete = false;
         for (const auto& chunk : Reply(c.code, c.index)) {
+            EXPECT_FALSE(assembler.Dropped());  // nothing is dropped before the block is whole
             complete = assembler.Step(chunk.data());
         }
         EXPECT_EQ(complete, c.taken) << int(c.code) << " " << c.index;
+        // A dropped block is told apart from one still arriving.
+        EXPECT_EQ(assembler.Dropped(), !c.taken) << int(c.code) << " " << c.index;
         EXPECT_EQ(assembler.Held(), 0);  // the next block starts afresh either way
     }
 }
