@@ -217,6 +217,12 @@ public:
     void ConsumerKeyName(std::uint16_t Usage, std::string& Out);
     UsageNames KeyNames;  // MediaKeyCodeKeys/Names and KeyBoardCodeKeys/Names
 
+    // ------------------------------------------------ the key-function picker
+    // Opens the picker modally on the four bytes at Target in the given
+    // PickerMode and deletes it after; true when the user chose a function
+    // (the picker wrote Target). Closed without a choice, Target is as it was.
+    bool PickKeyFunction(std::uint8_t* Target, int Mode);
+
     // ------------------------------------------------ set-up steps of the editors
     // Called by the constructor in this order; each editor fills its own.
     void InitLayerTabs();
