@@ -1,7 +1,8 @@
 #pragma once
 // A hardware-description file (*.PhyCfg): the 16-bit magic 0x8604
 // (little-endian, bytes 0x04 0x86) and a 2416-byte hardware description;
-// anything after it is ignored.
+// anything after it is ignored. Read by the area-file reader
+// (editors/AreaFiles.h), with the system tab's own texts.
 
 #include <cstdint>
 #include <string>
@@ -10,7 +11,7 @@
 
 enum class HwConfigFileCheck {
     Ok,
-    CannotOpen,   // text 334
+    CannotOpen,   // text 334: missing, unreadable or not a regular file
     NotHwConfig,  // text 335: the magic is missing
     TooShort,     // text 336: fewer than 2416 bytes after the magic
 };

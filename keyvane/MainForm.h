@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AreaFiles.h"
 #include "FirmwareFile.h"
 #include "HwConfigLayout.h"
 #include "KeyFunction.h"
@@ -222,6 +223,17 @@ public:
     // PickerMode and deletes it after; true when the user chose a function
     // (the picker wrote Target). Closed without a choice, Target is as it was.
     bool PickKeyFunction(std::uint8_t* Target, int Mode);
+
+    // ------------------------------------------------ configuration-area files
+    // (editors/AreaFileDialogs.cpp)
+    // What the save and load buttons of the function-layer, trigger-layer,
+    // macro and lock-key tabs run: the file dialog, then the file; a failure
+    // shows text 223, 225, 226 or 227 (caption 224), Cancel does nothing.
+    // Neither needs a device. LoadAreaFile is true when Area (Kind.Size
+    // bytes) was replaced whole: the caller then redraws what it shows.
+    // Otherwise Area is as it was.
+    void SaveAreaFile(const AreaFileKind& Kind, const std::uint8_t* Area);
+    bool LoadAreaFile(const AreaFileKind& Kind, std::uint8_t* Area);
 
     // ------------------------------------------------ set-up steps of the editors
     // Called by the constructor in this order; each editor fills its own.

@@ -2,6 +2,7 @@
 // its attribute table, and writing a new description from a *.PhyCfg file.
 #include <cstring>
 
+#include "AreaFiles.h"
 #include "HwConfigFile.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
@@ -54,10 +55,10 @@ void TMainForm::Button48Click(TObject*) {
         return;
     }
     TOpenDialog dialog(nullptr);
-    dialog.Filter = "PhyConfigFiles(*.PhyCfg)|*.PhyCfg|All file(*.*)|*.*";
+    dialog.Filter = AreaFileFilter(kHwConfigFile);
     dialog.FilterIndex = 1;
     dialog.Title = "Select a HeardWare Config File";
-    dialog.DefaultExt = "PhyCfg";
+    dialog.DefaultExt = kHwConfigFile.Extension;
     dialog.Options = ofFileMustExist | ofPathMustExist;
     if (!dialog.Execute()) {
         return;
