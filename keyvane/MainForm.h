@@ -5,6 +5,7 @@
 // area; each editor keeps its members in a section of its own below and its
 // code in MainForm<Concern>.cpp.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "AreaFiles.h"
 #include "FirmwareFile.h"
+#include "FunctionLayer.h"
 #include "HwConfigLayout.h"
 #include "KeyFunction.h"
 #include "LightingBlock.h"
@@ -234,6 +236,18 @@ public:
     // Otherwise Area is as it was.
     void SaveAreaFile(const AreaFileKind& Kind, const std::uint8_t* Area);
     bool LoadAreaFile(const AreaFileKind& Kind, std::uint8_t* Area);
+
+    // ------------------------------------------------ key icons (editors/KeyIcon.cpp)
+    // Paints the icon of the key whose KeyNumber is Image's Tag from
+    // FunctionLayer[Layer]: the number at the right, slot B's short label in
+    // the upper half, slot A's in the lower, both descriptions as its hint
+    // (texts 220 and 221). Size the image first. A Tag outside 0..175 or a
+    // layer above 7 draws nothing.
+    void DrawKeyIcon(TImage* Image, std::uint8_t Layer);
+
+    // ------------------------------------------------ function-layer editor (editors/FunctionLayers.cpp)
+    // The eight layers, all KF_NONE until read from the keyboard or a file.
+    std::array<FunctionLayerArea, kFunctionLayers> FunctionLayer{};
 
     // ------------------------------------------------ set-up steps of the editors
     // Called by the constructor in this order; each editor fills its own.
