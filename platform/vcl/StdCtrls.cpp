@@ -22,6 +22,11 @@ TButton::TButton(TWinControl* parent)
     });
 }
 
+void TButton::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    static_cast<QPushButton*>(Widget())->setDefault(isDefault);
+}
+
 void TButton::ApplyCaption() {
     static_cast<QPushButton*>(Widget())->setText(ToQString(Caption()));
 }

@@ -15,9 +15,17 @@ class TButton : public TWinControl {
 public:
     explicit TButton(TWinControl* parent);
 
+    // The default button of its form: Enter pressed in the form presses it,
+    // while it can be seen and is enabled, whichever control has the focus.
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault);
+
 protected:
     void ApplyCaption() override;
     bool ClicksOnMouseRelease() const override { return false; }
+
+private:
+    bool default_ = false;
 };
 
 class TLabel : public TControl {
