@@ -17,13 +17,6 @@ std::string Upper(const std::string& text) {
     return upper;
 }
 
-// A list index must lie in 0..limit-1.
-void CheckIndex(int index, int limit) {
-    if (index < 0 || index >= limit) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
-}
-
 }  // namespace
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -52,6 +45,12 @@ void TStrings::Assign(const TStrings& source) {
     Clear();
     for (int i = 0; i < source.Count(); ++i) {
         Add(source.Get(i));
+    }
+}
+
+void TStrings::CheckIndex(int index, int limit) {
+    if (index < 0 || index >= limit) {
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     }
 }
 

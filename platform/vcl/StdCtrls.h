@@ -105,3 +105,28 @@ private:
     class ItemList;
     std::unique_ptr<ItemList> items_;
 };
+
+// A list of items of which the user selects one. OnClick reports the user's
+// choice of another item only (setting ItemIndex in code runs no handler);
+// OnDblClick runs on a double click. Once an item is selected the user
+// cannot leave the list without a selection: a click beside the items or a
+// Ctrl-click on the selected item keeps it.
+class TListBox : public TWinControl {
+public:
+    explicit TListBox(TWinControl* parent);
+    ~TListBox() override;
+
+    TStrings& Items();
+    // -1 when no item is selected, as after Clear or after the selected item
+    // was deleted. An index outside the list selects nothing.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+protected:
+    bool ClicksOnMouseRelease() const override { return false; }
+
+private:
+    class ItemList;
+    std::unique_ptr<ItemList> items_;
+    int inCode_ = 0;  // > 0 while the layer itself changes the selection
+};
