@@ -17,7 +17,8 @@ int HwConfigFileText(HwConfigFileCheck check) {
     return 0;
 }
 
-HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image)[kHwConfigSize]) {
+HwConfigFileCheck ReadHwConfigFile(const std::string& path,
+                                   std::array<std::uint8_t, kHwConfigSize>& image) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return HwConfigFileCheck::CannotOpen;
@@ -33,6 +34,6 @@ HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image
     if (static_cast<std::uint32_t>(in.gcount()) != kHwConfigSize) {
         return HwConfigFileCheck::TooShort;
     }
-    std::memcpy(image, read, kHwConfigSize);
+    std::memcpy(image.data(), read, kHwConfigSize);
     return HwConfigFileCheck::Ok;
 }

@@ -3,6 +3,7 @@
 // (little-endian, bytes 0x04 0x86) and a 2416-byte hardware description;
 // anything after it is ignored.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,4 +21,5 @@ int HwConfigFileText(HwConfigFileCheck check);
 
 // Reads and checks the whole description before anything may be sent; `image`
 // is written only when the file passes.
-HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image)[kHwConfigSize]);
+HwConfigFileCheck ReadHwConfigFile(const std::string& path,
+                                   std::array<std::uint8_t, kHwConfigSize>& image);
