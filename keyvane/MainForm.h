@@ -30,6 +30,7 @@
 #include "vcl/StdCtrls.h"
 
 class BlockChunker;
+class TIniFile;
 
 class TMainForm : public TForm {
 public:
@@ -301,6 +302,9 @@ public:
     // ------------------------------------------------ window styles and language texts
     // Skin.ini next to the program: the chosen window style and language.
     static std::string SkinFile();
+    // Puts Skin.ini's changes in place; a failure is shown naming the file
+    // (texts 223 and 224). False then.
+    bool UpdateSkinFile(TIniFile& Skin);
     void LoadSkin();
     void ListLanguageFiles();
     void LoadLanguageFile(const std::string& Name);
