@@ -130,7 +130,8 @@ const Choice kChoices[] = {
 };
 // clang-format on
 
-TComboBox* TFuncSel::* const kLists[] = {
+// clang-format off
+TComboBox* TFuncSel::*const kLists[] = {
     nullptr,
     &TFuncSel::ComboBox1,  &TFuncSel::ComboBox2,  &TFuncSel::ComboBox3,  &TFuncSel::ComboBox4,
     &TFuncSel::ComboBox5,  &TFuncSel::ComboBox6,  &TFuncSel::ComboBox7,  &TFuncSel::ComboBox8,
@@ -139,6 +140,7 @@ TComboBox* TFuncSel::* const kLists[] = {
     &TFuncSel::ComboBox17, &TFuncSel::ComboBox18, &TFuncSel::ComboBox19, &TFuncSel::ComboBox20,
     &TFuncSel::ComboBox21, &TFuncSel::ComboBox22,
 };
+// clang-format on
 
 int ValueOf(const TFuncSel& dialog, ChoiceValue value) {
     if (value.List == 0) {

@@ -25,18 +25,18 @@ public:
 
     // ------------------------------------------------ designed controls
     TPageControl* PageControl1 = nullptr;
-    TTabSheet* TabSheet1 = nullptr;  // keyboard keys
-    TTabSheet* TabSheet2 = nullptr;  // consumer keys
-    TTabSheet* TabSheet3 = nullptr;  // special functions
-    TTabSheet* TabSheet4 = nullptr;  // macro steps
-    TTabSheet* TabSheet5 = nullptr;  // lighting
+    TTabSheet* TabSheet1 = nullptr;        // keyboard keys
+    TTabSheet* TabSheet2 = nullptr;        // consumer keys
+    TTabSheet* TabSheet3 = nullptr;        // special functions
+    TTabSheet* TabSheet4 = nullptr;        // macro steps
+    TTabSheet* TabSheet5 = nullptr;        // lighting
     TRadioButton* RadioButton1 = nullptr;  // keyboard key: normal, press, release
     TRadioButton* RadioButton2 = nullptr;
     TRadioButton* RadioButton3 = nullptr;
     TRadioButton* RadioButton4 = nullptr;  // consumer key: normal, press, release
     TRadioButton* RadioButton5 = nullptr;
     TRadioButton* RadioButton6 = nullptr;
-    TButton* Button10 = nullptr;  // "Disable Key"
+    TButton* Button10 = nullptr;           // "Disable Key"
     TButtonGroup* ButtonGroup1 = nullptr;  // keyboard usages beyond the key buttons
     TButtonGroup* ButtonGroup2 = nullptr;  // consumer usages of MediaKeyCode.ini
     TComboBox *ComboBox1 = nullptr, *ComboBox2 = nullptr, *ComboBox3 = nullptr,

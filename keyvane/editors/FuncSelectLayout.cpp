@@ -21,10 +21,10 @@ struct KeyPlace {
     int Rows = 1;  // 2: the keypad's + and Enter
 };
 
-constexpr int kKeyPitch = 40;      // one key unit across
-constexpr int kRowPitch = 34;      // one row down
-constexpr int kKeyTop = 4;         // the function-key row
-constexpr int kMainTop = 44;       // row 1, a little below the function keys
+constexpr int kKeyPitch = 40;  // one key unit across
+constexpr int kRowPitch = 34;  // one row down
+constexpr int kKeyTop = 4;     // the function-key row
+constexpr int kMainTop = 44;   // row 1, a little below the function keys
 constexpr int kKeyLeft = 4;
 
 // clang-format off
@@ -118,14 +118,26 @@ struct MediaButton {
 
 // Playing and volume in the first row, programs and the browser in the second.
 const MediaButton kMediaRows[2][10] = {
-    {{"Button13", "Play", 0xB0}, {"Button104", "Pause", 0xB1}, {"Button125", "Forward", 0xB3},
-     {"Button126", "Rewind", 0xB4}, {"Button112", "Next", 0xB5}, {"Button124", "Prev", 0xB6},
-     {"Button110", "Stop", 0xB7}, {"Button114", "Mute", 0xE2}, {"Button11", "VOL +", 0xE9},
+    {{"Button13", "Play", 0xB0},
+     {"Button104", "Pause", 0xB1},
+     {"Button125", "Forward", 0xB3},
+     {"Button126", "Rewind", 0xB4},
+     {"Button112", "Next", 0xB5},
+     {"Button124", "Prev", 0xB6},
+     {"Button110", "Stop", 0xB7},
+     {"Button114", "Mute", 0xE2},
+     {"Button11", "VOL +", 0xE9},
      {"Button12", "VOL -", 0xEA}},
-    {{"Button115", "Calc", 0x192}, {"Button116", "Computer", 0x194},
-     {"Button123", "Search", 0x221}, {"Button117", "Home", 0x223}, {"Button118", "Back", 0x224},
-     {"Button119", "Forward", 0x225}, {"Button122", "Stop", 0x226},
-     {"Button120", "Refresh", 0x227}, {"Button121", "Label", 0x22A}, {nullptr, nullptr, 0}},
+    {{"Button115", "Calc", 0x192},
+     {"Button116", "Computer", 0x194},
+     {"Button123", "Search", 0x221},
+     {"Button117", "Home", 0x223},
+     {"Button118", "Back", 0x224},
+     {"Button119", "Forward", 0x225},
+     {"Button122", "Stop", 0x226},
+     {"Button120", "Refresh", 0x227},
+     {"Button121", "Label", 0x22A},
+     {nullptr, nullptr, 0}},
 };
 
 }  // namespace
@@ -152,10 +164,10 @@ void TFuncSel::CreateDesignedControls() {
 void TFuncSel::CreateKeyboardTab() {
     for (const KeyPlace& key : kKeys) {
         const int top = key.Row == 0 ? kKeyTop : kMainTop + (key.Row - 1) * kRowPitch;
-        auto* button = NewControl<TButton>(
-            TabSheet1, "", kKeyLeft + static_cast<int>(key.X * kKeyPitch), top,
-            static_cast<int>(key.Width * kKeyPitch) - 2, key.Rows * kRowPitch - 2,
-            KeyCaption(key.Usage));
+        auto* button =
+            NewControl<TButton>(TabSheet1, "", kKeyLeft + static_cast<int>(key.X * kKeyPitch), top,
+                                static_cast<int>(key.Width * kKeyPitch) - 2,
+                                key.Rows * kRowPitch - 2, KeyCaption(key.Usage));
         button->SetTag(key.Usage);
         button->OnClick = Bind(this, &TFuncSel::KEYSelectClick);
     }
@@ -184,8 +196,8 @@ void TFuncSel::CreateConsumerTab() {
             if (media.Name == nullptr) {
                 continue;
             }
-            auto* button = NewControl<TButton>(TabSheet2, media.Name, 4 + 89 * i, 8 + 36 * row,
-                                               85, 30, media.Caption);
+            auto* button = NewControl<TButton>(TabSheet2, media.Name, 4 + 89 * i, 8 + 36 * row, 85,
+                                               30, media.Caption);
             button->SetTag(media.Usage);
             button->OnClick = Bind(this, &TFuncSel::MediaSelectClick);
         }
@@ -243,7 +255,8 @@ TComboBox* RowList(TGroupBox* box, const std::string& name, int row, int count,
 }  // namespace
 
 TButton* TFuncSel::ChoiceButton(TWinControl* box, int number, int left, int top, int width) {
-    auto* button = NewControl<TButton>(box, "Button" + std::to_string(number), left, top, width, 24);
+    auto* button =
+        NewControl<TButton>(box, "Button" + std::to_string(number), left, top, width, 24);
     button->OnClick = Bind(this, &TFuncSel::FunctionButtonClick);
     return button;
 }
@@ -299,12 +312,12 @@ void TFuncSel::CreateSpecialTab() {
     } switches[] = {
         {"GroupBox4", 345, 6, "Label6", 135, 136, "Label7", &TFuncSel::ComboBox5, "ComboBox5", 48,
          143, 144},
-        {"GroupBox5", 345, 108, "Label8", 137, 138, "Label9", &TFuncSel::ComboBox6, "ComboBox6",
-         64, 145, 146},
-        {"GroupBox6", 345, 210, "Label10", 139, 140, "Label11", &TFuncSel::ComboBox7,
-         "ComboBox7", 64, 147, 148},
-        {"GroupBox7", 684, 6, "Label12", 141, 142, "Label13", &TFuncSel::ComboBox8, "ComboBox8",
-         64, 149, 150},
+        {"GroupBox5", 345, 108, "Label8", 137, 138, "Label9", &TFuncSel::ComboBox6, "ComboBox6", 64,
+         145, 146},
+        {"GroupBox6", 345, 210, "Label10", 139, 140, "Label11", &TFuncSel::ComboBox7, "ComboBox7",
+         64, 147, 148},
+        {"GroupBox7", 684, 6, "Label12", 141, 142, "Label13", &TFuncSel::ComboBox8, "ComboBox8", 64,
+         149, 150},
     };
     for (const auto& s : switches) {
         box = Group(TabSheet3, s.Group, s.Left, s.Top, 2);

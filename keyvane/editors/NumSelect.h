@@ -12,8 +12,7 @@ class TnSelect : public TForm {
 public:
     // `cols` x `rows` buttons from `first`, at most up to `last`; the window
     // is sized by `scale` (the main window's DpiScale), the buttons are not.
-    TnSelect(TComponent* Owner, int cols, int rows, int first, int last, int* result,
-             float scale);
+    TnSelect(TComponent* Owner, int cols, int rows, int first, int last, int* result, float scale);
     ~TnSelect() override;
 
     void BuildButtons();

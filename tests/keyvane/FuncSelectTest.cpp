@@ -67,7 +67,8 @@ protected:
 
     static void Act(TFuncSel& picker, const WriteCase& c) {
         if (c.Radio != 0) {
-            static_cast<TRadioButton*>(picker.FindComponent("RadioButton" + std::to_string(c.Radio)))
+            static_cast<TRadioButton*>(
+                picker.FindComponent("RadioButton" + std::to_string(c.Radio)))
                 ->SetChecked(true);
         }
         for (const auto& [name, position] : c.Lists) {
@@ -204,7 +205,8 @@ TEST_F(Picker, EachModeOffersItsTabsAndRadioButtons) {
             TTabSheet* sheets[] = {picker.TabSheet1, picker.TabSheet2, picker.TabSheet3,
                                    picker.TabSheet4, picker.TabSheet5};
             for (int i = 0; i < 5; ++i) {
-                EXPECT_EQ(sheets[i]->TabVisible(), c.Tabs[i]) << "mode " << c.Mode << " tab " << i + 1;
+                EXPECT_EQ(sheets[i]->TabVisible(), c.Tabs[i])
+                    << "mode " << c.Mode << " tab " << i + 1;
             }
             EXPECT_EQ(picker.PageControl1->ActivePage(), picker.TabSheet1);
             for (TRadioButton* radio : {picker.RadioButton2, picker.RadioButton3,
@@ -342,11 +344,10 @@ TEST_F(Picker, TheFreeDelayTakesOnlyTimesItCanWrite) {
     };
     // Empty counts as 20 ms; pasted text that is no number, or too large, is
     // shown invalid and never taken.
-    for (const DelayCase& c : {DelayCase{"", true}, DelayCase{"1", true},
-                               DelayCase{"16777215", true}, DelayCase{"0", false},
-                               DelayCase{"16777216", false}, DelayCase{"12a", false},
-                               DelayCase{"-5", false}, DelayCase{"99999999999", false},
-                               DelayCase{" 7", false}}) {
+    for (const DelayCase& c :
+         {DelayCase{"", true}, DelayCase{"1", true}, DelayCase{"16777215", true},
+          DelayCase{"0", false}, DelayCase{"16777216", false}, DelayCase{"12a", false},
+          DelayCase{"-5", false}, DelayCase{"99999999999", false}, DelayCase{" 7", false}}) {
         edit->SetText(c.Text);
         EXPECT_EQ(picker.Button168->Enabled(), c.Valid) << c.Text;
         EXPECT_EQ(edit->Font().Color(), c.Valid ? TColor(0x008000) : TColor(0x0000FF)) << c.Text;

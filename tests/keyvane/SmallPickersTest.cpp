@@ -161,9 +161,9 @@ TEST_F(SmallPickers, TimePickerTakesOnlyValidTimes) {
     };
     // Empty is the minimum; pasted text that is no number, or too large for
     // the field, is refused rather than taken as the minimum.
-    for (const TextCase& c : {TextCase{"", 10}, TextCase{"1000", 1000}, TextCase{"9", -1},
-                              TextCase{"abc", -1}, TextCase{"99999999999", -1},
-                              TextCase{"-20", -1}}) {
+    for (const TextCase& c :
+         {TextCase{"", 10}, TextCase{"1000", 1000}, TextCase{"9", -1}, TextCase{"abc", -1},
+          TextCase{"99999999999", -1}, TextCase{"-20", -1}}) {
         result = 500;
         modal_.AnswerForm([&](TForm& form) {
             auto& picker = static_cast<TTSel&>(form);
