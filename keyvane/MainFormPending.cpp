@@ -2,11 +2,6 @@
 // editor moves its step into its own file and removes it here.
 #include "MainForm.h"
 
-// Key-function picker.
-bool TMainForm::PickKeyFunction(std::uint8_t*, int) {
-    return false;
-}
-
 // Function-layer editor.
 void TMainForm::InitLayerTabs() {}
 
