@@ -7,9 +7,6 @@ bool TMainForm::PickKeyFunction(std::uint8_t*, int) {
     return false;
 }
 
-// Function-layer editor.
-void TMainForm::InitLayerTabs() {}
-
 // Trigger-layer editor.
 void TMainForm::BuildFnKeyList() {}
 void TMainForm::BuildComboKeyList() {}
@@ -34,7 +31,6 @@ void TMainForm::InitWs2812Controls() {}
 // of the chain of reads after connecting, sends the next request: the layer
 // state asks for the lighting block (30), the lighting block for the buzzer
 // settings (70), which end the chain.
-void TMainForm::OnFunctionLayerData(const std::uint8_t*) {}
 void TMainForm::OnTriggerLayerData(const std::uint8_t*) {}
 void TMainForm::OnLayerStateData(const std::uint8_t*) {}
 void TMainForm::OnMacroGroupData(const std::uint8_t*) {}
@@ -44,6 +40,5 @@ void TMainForm::OnBacklightPictureData(const std::uint8_t*) {}
 void TMainForm::OnBuzzerData(const std::uint8_t*) {}
 
 // The key pictures, rebuilt from every complete hardware description.
-void TMainForm::BuildFunctionLayerIcons(int) {}
 void TMainForm::BuildTriggerKeyPicture(TPanel*) {}
 void TMainForm::BuildCustomBacklightTab() {}
