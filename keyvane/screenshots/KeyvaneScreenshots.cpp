@@ -1,6 +1,7 @@
 // Writes PNG screenshots of Keyvane's main window: several window styles,
 // both languages, 96 and 144 pixels per inch, the system tab and the
-// designed start tab. Runs without a display.
+// designed start tab, and the function-layer tab connected to the simulated
+// keyboard. Runs without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -10,12 +11,15 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "LocalBackend.h"
 #include "MainForm.h"
 #include "ProgramFolder.h"
 #include "Screen.h"
@@ -76,6 +80,63 @@ std::string FileName(const Shot& shot) {
     return name;
 }
 
+void Save(TMainForm* form, const fs::path& file) {
+    const QImage image = form->Widget()->grab().toImage();
+    if (!image.save(QString::fromStdString(file.string()))) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    } else {
+        std::printf("%s (%dx%d)\n", file.c_str(), image.width(), image.height());
+    }
+}
+
+// Handles messages until done() holds or two seconds have passed.
+template <class Done>
+bool PumpUntil(Done done) {
+    QTimer heartbeat;
+    heartbeat.start(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        WaitAndProcessMessages();
+    }
+    return done();
+}
+
+// The function-layer tab against the simulated keyboard, its layer 0 read
+// from it.
+void FunctionLayerShots(const fs::path& folder, const fs::path& output) {
+    const struct {
+        int ppi;
+        const char* language;
+    } shots[] = {{96, "English"}, {96, "简体中文"}, {144, "English"}, {144, "简体中文"}};
+    for (const auto& shot : shots) {
+        {
+            TIniFile skin((folder / "Skin.ini").string());
+            skin.WriteInteger("SkinCfg", "SkinID", 0);
+            skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
+        }
+        SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(kbdsim::Simulator::Create()));
+        auto* form = new TMainForm(nullptr);
+        form->PageControl1->SetActivePage(form->TabSheet1);
+        form->PageControl1Change(form->PageControl1);
+        form->Show();
+        form->Timer1Timer(form->Timer1);
+        bool ready = PumpUntil([&] { return !form->FunctionLayerIcons.empty(); });
+        if (ready) {
+            form->Button1Click(form->Button1);
+            ready = PumpUntil([&] { return form->Button1->Enabled(); });
+        }
+        if (!ready) {
+            std::fprintf(stderr, "the simulated keyboard did not answer\n");
+        }
+        Save(form, output / (std::string("System_") + shot.language + "_" +
+                             std::to_string(shot.ppi) + "_function-layers.png"));
+        form->Close();
+        delete form;
+        hid::RemoveAllBackends();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -119,16 +180,11 @@ int main(int argc, char** argv) {
         form->PageControl1Change(form->PageControl1);
         form->Show();
         ProcessMessages();
-        const QImage image = form->Widget()->grab().toImage();
-        const fs::path file = output / FileName(shot);
-        if (!image.save(QString::fromStdString(file.string()))) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-        } else {
-            std::printf("%s (%dx%d)\n", file.c_str(), image.width(), image.height());
-        }
+        Save(form, output / FileName(shot));
         form->Close();
         delete form;
     }
+    FunctionLayerShots(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }
