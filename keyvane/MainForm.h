@@ -350,6 +350,27 @@ public:
     void DrawKeyIcon(TImage* Image, std::uint8_t Layer);
 
     // ------------------------------------------------ function-layer editor (editors/FunctionLayers.cpp)
+    // TabSheet1, less the layer state's FLIcon0..7 and Button11.
+    TImage* LayerTabImages[kFunctionLayers] = {};  // Img0..Img7, the layer selectors
+    TPanel* Panel9 = nullptr;                       // holds the key icons
+    TButton* Button1 = nullptr;                     // download the layer shown
+    TButton* Button2 = nullptr;                     // upload it
+    TButton* Button3 = nullptr;                     // clear it
+    TButton* Button4 = nullptr;                     // load a *.FLCfg file into it
+    TButton* Button5 = nullptr;                     // save it to a *.FLCfg file
+    void Img0DblClick(TObject* Sender);             // a selector's click: show its layer
+    void DrawLayerTab(TImage* Image, bool Selected);
+    void OnFLIconClick(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button5Click(TObject* Sender);
+    // Redraws the icons of one key of the picture (an edit changes no other).
+    void RedrawFunctionLayerKey(int Key);
+    std::int32_t CurrentFunctionLayer = 0;  // 0..7, the layer the tab shows
+    // The key picture: one icon per key of the key table (at most 132).
+    std::vector<TImage*> FunctionLayerIcons;
     // The eight layers, all KF_NONE until read from the keyboard or a file.
     std::array<FunctionLayerArea, kFunctionLayers> FunctionLayer{};
 
@@ -372,6 +393,7 @@ private:
     // The form's design: the window, the tabs and the controls on them.
     void CreateDesignedControls();
     void CreateSystemTab();
+    void CreateFunctionLayerTab();
     // Stops the link's threads and deletes it; nothing once it is gone.
     void CloseLink();
 };

@@ -34,6 +34,7 @@ void TMainForm::CreateDesignedControls() {
         this->*sheet.Sheet = page;
     }
 
+    CreateFunctionLayerTab();
     CreateSystemTab();
     CreateLayerStateControls();
     CreateLightingControls();

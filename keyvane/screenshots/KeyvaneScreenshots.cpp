@@ -1,8 +1,9 @@
 // Writes PNG screenshots of Keyvane's main window: several window styles,
 // both languages, 96 and 144 pixels per inch, the system tab and the
-// designed start tab; then the key-function picker (each tab) and the number
-// and time pickers in both languages at 96 and 144 pixels per inch. Runs
-// without a display.
+// designed start tab; the function-layer tab connected to the simulated
+// keyboard; then the key-function picker (each tab) and the number and time
+// pickers in both languages at 96 and 144 pixels per inch. Runs without a
+// display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -12,13 +13,16 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "FuncSelect.h"
+#include "LocalBackend.h"
 #include "MainForm.h"
 #include "NumSelect.h"
 #include "TimeSelect.h"
@@ -141,6 +145,54 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
     SetCursorPosOverride(std::nullopt);
 }
 
+// Handles messages until done() holds or two seconds have passed.
+template <class Done>
+bool PumpUntil(Done done) {
+    QTimer heartbeat;
+    heartbeat.start(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        WaitAndProcessMessages();
+    }
+    return done();
+}
+
+// The function-layer tab against the simulated keyboard, its layer 0 read
+// from it.
+void FunctionLayerShots(const fs::path& folder, const fs::path& output) {
+    const struct {
+        int ppi;
+        const char* language;
+    } shots[] = {{96, "English"}, {96, "简体中文"}, {144, "English"}, {144, "简体中文"}};
+    for (const auto& shot : shots) {
+        {
+            TIniFile skin((folder / "Skin.ini").string());
+            skin.WriteInteger("SkinCfg", "SkinID", 0);
+            skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
+        }
+        SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(kbdsim::Simulator::Create()));
+        auto* form = new TMainForm(nullptr);
+        form->PageControl1->SetActivePage(form->TabSheet1);
+        form->PageControl1Change(form->PageControl1);
+        form->Show();
+        form->Timer1Timer(form->Timer1);
+        bool ready = PumpUntil([&] { return !form->FunctionLayerIcons.empty(); });
+        if (ready) {
+            form->Button1Click(form->Button1);
+            ready = PumpUntil([&] { return form->Button1->Enabled(); });
+        }
+        if (!ready) {
+            std::fprintf(stderr, "the simulated keyboard did not answer\n");
+        }
+        Save(form->Widget(), output / (std::string("System_") + shot.language + "_" +
+                             std::to_string(shot.ppi) + "_function-layers.png"));
+        form->Close();
+        delete form;
+        hid::RemoveAllBackends();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,17 +243,12 @@ int main(int argc, char** argv) {
         form->PageControl1Change(form->PageControl1);
         form->Show();
         ProcessMessages();
-        const QImage image = form->Widget()->grab().toImage();
-        const fs::path file = output / FileName(shot);
-        if (!image.save(QString::fromStdString(file.string()))) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-        } else {
-            std::printf("%s (%dx%d)\n", file.c_str(), image.width(), image.height());
-        }
+        Save(form->Widget(), output / FileName(shot));
         form->Close();
         delete form;
     }
     ShootPickers(folder, output);
+    FunctionLayerShots(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }
