@@ -1,5 +1,6 @@
 #include "vcl/Controls.h"
 
+#include <QCursor>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -56,6 +57,11 @@ TMouseButton ButtonOf(const QMouseEvent* event) {
 }
 
 }  // namespace
+
+TPoint MouseCursorPos() {
+    const QPoint p = QCursor::pos();
+    return TPoint{p.x(), p.y()};
+}
 
 int ScaleDesignValue(int value, int pixelsPerInch) {
     const long long product = static_cast<long long>(value) * pixelsPerInch;
@@ -310,6 +316,16 @@ void TControl::SetColor(TColor color) {
         palette = QPalette();
     }
     widget_->setPalette(palette);
+}
+
+TPoint TControl::ScreenToClient(const TPoint& point) const {
+    const QPoint p = widget_->mapFromGlobal(QPoint(point.X, point.Y));
+    return TPoint{p.x(), p.y()};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& point) const {
+    const QPoint p = widget_->mapToGlobal(QPoint(point.X, point.Y));
+    return TPoint{p.x(), p.y()};
 }
 
 void TControl::Invalidate() {

@@ -42,6 +42,9 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
+// The mouse cursor's position on the screen.
+TPoint MouseCursorPos();
+
 // Scales a designed value (at 96 pixels per inch) to `pixelsPerInch`, rounded
 // as the framework rounds.
 int ScaleDesignValue(int value, int pixelsPerInch);
@@ -94,6 +97,10 @@ public:
     TColor Color() const { return color_; }
     // Background colour; clBtnFace follows the window style.
     void SetColor(TColor color);
+
+    // Between the screen's pixels and the control's own.
+    TPoint ScreenToClient(const TPoint& point) const;
+    TPoint ClientToScreen(const TPoint& point) const;
 
     void Invalidate();
     // Asks for only the area r (in the control's pixels) to be shown anew;

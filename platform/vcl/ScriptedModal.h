@@ -67,5 +67,9 @@ private:
 };
 
 // Presses and releases a mouse button at (x, y) inside a control, through the
-// same path as a real click.
-void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft);
+// same path as a real click: the mouse cursor moves there, and the widget
+// under the point (the control's own or one inside it) gets the events.
+void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+// A double click with the left button at (x, y), after which the button is
+// released.
+void DoubleClickAt(TControl& control, int x, int y, TShiftState shift = 0);
