@@ -31,6 +31,9 @@ void ScriptedModal::CancelColor() {
 void ScriptedModal::AnswerForm(std::function<void(TForm&)> action) {
     forms_.push_back(std::move(action));
 }
+void ScriptedModal::AnswerMenu(int item) {
+    menus_.push_back(item);
+}
 void ScriptedModal::WhileShown(std::function<void()> action) {
     whileShown_.push_back(std::move(action));
 }
@@ -126,6 +129,21 @@ int ScriptedModal::ShowModal(TForm& form) {
     }
     form.Hide();
     return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
+}
+
+int ScriptedModal::PopupMenu(TPopupMenu& menu, int x, int y) {
+    Shown shown;
+    shown.What = Shown::Menu;
+    shown.ShownMenu = &menu;
+    shown.MenuAt = TPoint{x, y};
+    log_.push_back(shown);
+    Showing();
+    if (menus_.empty()) {
+        return -1;
+    }
+    const int answer = menus_.front();
+    menus_.pop_front();
+    return answer;
 }
 
 namespace {
