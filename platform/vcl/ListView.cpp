@@ -300,6 +300,12 @@ void TListView::SetHorzScrollPos(int position) {
     View(this)->horizontalScrollBar()->setValue(position);
 }
 
+void TListView::MakeVisible(int row) {
+    if (row >= 0 && row < ItemCount()) {
+        View(this)->scrollTo(model_->index(row, 0));
+    }
+}
+
 TRect TListView::CellRect(int row, int column) const {
     if (!model_->Holds(row, column)) {
         return {};

@@ -58,6 +58,8 @@ public:
     // How far the rows are scrolled sideways, in pixels.
     int HorzScrollPos() const;
     void SetHorzScrollPos(int position);
+    // Scrolls the rows up or down until the row is in view.
+    void MakeVisible(int row);
     // The cell's rectangle; empty for a cell outside the list.
     TRect CellRect(int row, int column) const;
 

@@ -101,6 +101,11 @@ TEST_F(ListViews, PositionsFindRowsAndColumnsAlsoWhenScrolledSideways) {
     const TPoint moved = Middle(3, 2);
     EXPECT_EQ(list_->ColumnAt(moved.X), 2);
     EXPECT_EQ(list_->RowAt(moved.X, moved.Y), 3);
+
+    // The last row lies below the rows in view until it is brought into view.
+    EXPECT_EQ(list_->RowAt(Middle(39, 0).X, Middle(39, 0).Y), -1);
+    list_->MakeVisible(39);
+    EXPECT_EQ(list_->RowAt(Middle(39, 0).X, Middle(39, 0).Y), 39);
 }
 
 TEST_F(ListViews, ClicksSelectWithShiftAndCtrlBeforeTheHandlerRuns) {
