@@ -34,6 +34,8 @@ void TMainForm::CreateDesignedControls() {
         this->*sheet.Sheet = page;
     }
 
+    CreateMacroTab();
+    CreateLockKeyTab();
     CreateSystemTab();
 
     PageControl1->SetActivePage(TabSheet10);

@@ -21,10 +21,6 @@ void TMainForm::DeleteTriggerListGrids() {}
 // Layer-state editor.
 void TMainForm::InitFLIcons() {}
 
-// Macro and lock-key editors.
-void TMainForm::InitMacroEdit() {}
-void TMainForm::InitLockKeyEdit() {}
-
 // WS2812 groups: WsLBGroupSel item 0, WsLBLedSel items "0" to "31", and the
 // tables of the colour-slot images and effect radio buttons.
 void TMainForm::InitWs2812Controls() {}
@@ -37,8 +33,6 @@ void TMainForm::InitWs2812Controls() {}
 void TMainForm::OnFunctionLayerData(const std::uint8_t*) {}
 void TMainForm::OnTriggerLayerData(const std::uint8_t*) {}
 void TMainForm::OnLayerStateData(const std::uint8_t*) {}
-void TMainForm::OnMacroGroupData(const std::uint8_t*) {}
-void TMainForm::OnLockKeyData(const std::uint8_t*) {}
 void TMainForm::OnLightingData(const std::uint8_t*) {}
 void TMainForm::OnBacklightPictureData(const std::uint8_t*) {}
 void TMainForm::OnBuzzerData(const std::uint8_t*) {}
