@@ -20,6 +20,8 @@
 #include "LanguageTable.h"
 #include "LayerState.h"
 #include "LightingBlock.h"
+#include "LockKeyTable.h"
+#include "MacroGroup.h"
 #include "MyRwHid.h"
 #include "ReplyAssembler.h"
 #include "UsageNames.h"
@@ -27,6 +29,8 @@
 #include "vcl/Edit.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/ListView.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 class BlockChunker;
@@ -299,6 +303,56 @@ public:
     TTrackBar* tb_BuzzerVolume = nullptr;
     TButton* Button54 = nullptr;
 
+    // ------------------------------------------------ macro editor (editors/Macros.cpp)
+    TGroupBox* GroupBox1 = nullptr;
+    TLabel* Label4 = nullptr;
+    TComboBox* ComboBox4 = nullptr;  // the group shown, "0" to "99"
+    TButton* Button13 = nullptr;     // download
+    TButton* Button14 = nullptr;     // upload
+    TButton* Button15 = nullptr;     // save *.MCfg
+    TButton* Button16 = nullptr;     // load *.MCfg
+    TListView* MacroEdit = nullptr;  // one row per step
+    TPopupMenu* MacroEditPopMenu = nullptr;
+    TMenuItem* N5 = nullptr;  // clear the step (Tag 0)
+    TMenuItem* N6 = nullptr;  // clear the selected steps (Tag 1)
+    void RefreshMacroEdit(int Group);
+    void ComboBox4Change(TObject* Sender);
+    void MacroEditDblClick(TObject* Sender);
+    void MacroEditMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void N5Click(TObject* Sender);
+    void Button13Click(TObject* Sender);
+    void Button14Click(TObject* Sender);
+    std::array<::MacroGroup, kMacroGroupCount> MacroGroup{};
+    std::int32_t MacroPopupStep = 0;  // the step the popup menu was opened on
+
+    // ------------------------------------------------ lock-key editor (editors/LockKeys.cpp)
+    TGroupBox* GroupBox2 = nullptr;
+    TButton* Button17 = nullptr;       // download
+    TButton* Button18 = nullptr;       // upload
+    TButton* Button19 = nullptr;       // save *.KCfg
+    TButton* Button20 = nullptr;       // load *.KCfg
+    TListView* LockKeyEdit = nullptr;  // one row per group, a column per key
+    TPopupMenu* KeyLockPopMenu = nullptr;
+    TMenuItem* N1 = nullptr;  // clear the cell (Tag 0)
+    TMenuItem* N2 = nullptr;  // clear the group (Tag 1)
+    TMenuItem* N3 = nullptr;  // separator
+    TMenuItem* N4 = nullptr;  // clear the selected groups (Tag 2)
+    void RefreshLockKeyEdit();
+    void LockKeyEditDblClick(TObject* Sender);
+    // Keeps a picked keyboard or media key in key Column - 1 of group Row;
+    // any other key function changes nothing.
+    void StoreLockKey(const std::uint8_t Picked[4], int Column, int Row);
+    void LockKeyEditMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+    void N1Click(TObject* Sender);
+    void Button17Click(TObject* Sender);
+    void Button18Click(TObject* Sender);
+    ::LockKeyTable LockKeyTable{};
+    struct {
+        std::int32_t Column = 0;  // 0 to 8; 0 the group's own column
+        std::int32_t Row = 0;
+    } LockKeyPopupCell;  // the cell of the last right click on LockKeyEdit
+
     // ------------------------------------------------ window styles and language texts
     // Skin.ini next to the program: the chosen window style and language.
     static std::string SkinFile();
@@ -394,6 +448,8 @@ private:
     void CreateDesignedControls();
     void CreateSystemTab();
     void CreateFunctionLayerTab();
+    void CreateMacroTab();
+    void CreateLockKeyTab();
     // Stops the link's threads and deletes it; nothing once it is gone.
     void CloseLink();
 };

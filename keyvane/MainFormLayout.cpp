@@ -35,6 +35,8 @@ void TMainForm::CreateDesignedControls() {
     }
 
     CreateFunctionLayerTab();
+    CreateMacroTab();
+    CreateLockKeyTab();
     CreateSystemTab();
     CreateLayerStateControls();
     CreateLightingControls();
