@@ -69,3 +69,9 @@ private:
 // Presses and releases a mouse button at (x, y) inside a control, through the
 // same path as a real click.
 void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft);
+
+// Turns the wheel by `delta` (120 a notch, positive away from the user) with
+// the mouse at (x, y) inside a control, as the window system delivers it: to
+// the control, then to each parent in turn until one takes it. True when
+// one did.
+bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift = 0);
