@@ -35,6 +35,7 @@ void TMainForm::CreateDesignedControls() {
     }
 
     CreateSystemTab();
+    CreateTriggerLayerTab();
 
     PageControl1->SetActivePage(TabSheet10);
 

@@ -10,14 +10,6 @@ bool TMainForm::PickKeyFunction(std::uint8_t*, int) {
 // Function-layer editor.
 void TMainForm::InitLayerTabs() {}
 
-// Trigger-layer editor.
-void TMainForm::BuildFnKeyList() {}
-void TMainForm::BuildComboKeyList() {}
-void TMainForm::BuildRepeatKeyList() {}
-void TMainForm::BuildTwoInOneKeyList() {}
-void TMainForm::BuildHoldKeyList() {}
-void TMainForm::DeleteTriggerListGrids() {}
-
 // Layer-state editor.
 void TMainForm::InitFLIcons() {}
 
@@ -35,7 +27,6 @@ void TMainForm::InitWs2812Controls() {}
 // state asks for the lighting block (30), the lighting block for the buzzer
 // settings (70), which end the chain.
 void TMainForm::OnFunctionLayerData(const std::uint8_t*) {}
-void TMainForm::OnTriggerLayerData(const std::uint8_t*) {}
 void TMainForm::OnLayerStateData(const std::uint8_t*) {}
 void TMainForm::OnMacroGroupData(const std::uint8_t*) {}
 void TMainForm::OnLockKeyData(const std::uint8_t*) {}

@@ -33,6 +33,7 @@ struct Shot {
     const char* style;
     const char* language;
     bool systemTab;
+    int triggerList = -1;  // 0 to 4: the trigger-layer tab with that list
 };
 
 const Shot kShots[] = {
@@ -50,6 +51,18 @@ const Shot kShots[] = {
     {96, "Steel", "English", true},
     {96, "Dusk", "English", true},
     {144, "Rose Petal", "English", true},
+    {96, "System", "English", false, 0},
+    {96, "System", "English", false, 1},
+    {96, "System", "English", false, 2},
+    {96, "System", "English", false, 3},
+    {96, "System", "English", false, 4},
+    {144, "System", "简体中文", false, 0},
+    {144, "System", "简体中文", false, 1},
+    {144, "System", "简体中文", false, 2},
+    {144, "System", "简体中文", false, 3},
+    {144, "System", "简体中文", false, 4},
+    {96, "System", "简体中文", false, 1},
+    {144, "System", "English", false, 3},
 };
 
 int StyleIndex(const std::string& name) {
@@ -67,13 +80,42 @@ int StyleIndex(const std::string& name) {
 
 std::string FileName(const Shot& shot) {
     std::string name = std::string(shot.style) + "_" + shot.language + "_" +
-                       std::to_string(shot.ppi) + (shot.systemTab ? "_system" : "_start") + ".png";
+                       std::to_string(shot.ppi) +
+                       (shot.triggerList >= 0 ? "_trigger" + std::to_string(shot.triggerList)
+                        : shot.systemTab      ? "_system"
+                                              : "_start") +
+                       ".png";
     for (char& c : name) {
         if (c == ' ') {
             c = '-';
         }
     }
     return name;
+}
+
+// The trigger-layer tab with one of its lists, showing a layer with a few
+// records of each kind.
+void ShowTriggerLayer(TMainForm& form, int list) {
+    form.PageControl1->SetActivePage(form.TabSheet2);
+    TTabSheet* const sheets[] = {form.TabSheet3, form.TabSheet4, form.TabSheet5, form.TabSheet6,
+                                 form.TabSheet7};
+    form.PageControl2->SetActivePage(sheets[list]);
+    form.PageControl2Change(form.PageControl2);
+    TriggerLayerBytes& layer = form.TriggerLayer[0];
+    const std::uint8_t sample[][16] = {
+        {50, 1, 35, 1, 0, 0, 4, 0x04, 0, 0, 1, 0x2C, 0, 0},            // Fn key
+        {0x05, 50, 20, 22, 0, 0, 1, 0x06, 0, 0, 1, 0x19, 0, 0},        // Ctrl-like combination
+        {30, 0x07, 1, 0x28, 0, 0},                                     // repeat 3 clicks
+        {31, 0x01, 250, 0, 1, 0x2A, 0, 0, 1, 0x4C, 0, 0, 0, 0, 0, 0},  // two-in-one
+        {32, 0x15, 1, 0x29, 0, 0, 1, 0x3A, 0, 0},                      // hold
+    };
+    for (int l = 0; l < trigger::ListCount; ++l) {
+        const std::size_t size = trigger::kLists[l].recordSize;
+        std::copy(sample[l], sample[l] + size,
+                  layer.begin() + static_cast<std::ptrdiff_t>(
+                                      trigger::Record(static_cast<trigger::List>(l), 0)));
+    }
+    form.RefreshTriggerLists(0);
 }
 
 }  // namespace
@@ -115,6 +157,9 @@ int main(int argc, char** argv) {
         auto* form = new TMainForm(nullptr);
         if (shot.systemTab) {
             form->PageControl1->SetActivePage(form->TabSheet13);
+        }
+        if (shot.triggerList >= 0) {
+            ShowTriggerLayer(*form, shot.triggerList);
         }
         form->PageControl1Change(form->PageControl1);
         form->Show();
