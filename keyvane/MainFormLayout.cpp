@@ -35,7 +35,12 @@ void TMainForm::CreateDesignedControls() {
     }
 
     CreateSystemTab();
+    // The trigger-layer tab's sub-tabs first: the layer-state controls lie
+    // over the free end of their row.
     CreateTriggerLayerTab();
+    CreateLayerStateControls();
+    CreateLightingControls();
+    CreatePowerAndBuzzerControls();
 
     PageControl1->SetActivePage(TabSheet10);
 
@@ -78,5 +83,4 @@ void TMainForm::CreateSystemTab() {
     ComboBox12->OnChange = Bind(this, &TMainForm::ComboBox12Change);
 
     GroupBox19 = NewControl<TGroupBox>(TabSheet13, "GroupBox19", 648, 202, 607, 240, "蜂鸣器设置");
-    GroupBox19->Hide();
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "KeyTableWalker.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
 #include "TriggerListDesign.h"
@@ -454,6 +455,41 @@ void TMainForm::Button8Click(TObject*) {
     RefreshTriggerLists(layer);
 }
 
-// Loading and saving *.TLCfg files join with the area-file unit.
-void TMainForm::Button9Click(TObject*) {}
-void TMainForm::Button10Click(TObject*) {}
+void TMainForm::Button9Click(TObject*) {
+    const int layer = EditedTriggerLayer();
+    if (LoadAreaFile(kTriggerLayerFile, TriggerLayer[static_cast<std::size_t>(layer)].data())) {
+        RefreshTriggerLists(layer);
+    }
+}
+
+void TMainForm::Button10Click(TObject*) {
+    SaveAreaFile(kTriggerLayerFile,
+                 TriggerLayer[static_cast<std::size_t>(EditedTriggerLayer())].data());
+}
+
+// The present keys less those the trigger lists never name (the Fn and
+// lighting keys), labelled from the chosen function layer. Without the
+// keyboard the picture stays as it is. As many images as keys pass the
+// filter: the walker gives at most one per cell of the key table.
+void TMainForm::BuildTriggerKeyPicture(TPanel* Panel) {
+    if (Panel == nullptr || RwHid == nullptr || RwHid->GetLinkState() != LINK_KEYBOARD) {
+        return;
+    }
+    for (TImage* image : TriggerKeyImages) {
+        delete image;
+    }
+    TriggerKeyImages.clear();
+    const int shown = ComboBox1->ItemIndex();
+    const auto layer = static_cast<std::uint8_t>(shown >= 0 ? shown : 0);
+    for (const KeyCell& key : KeyTableCells(HwConfigImage, DpiScale)) {
+        if (IsHiddenTriggerKey(key.KeyNumber)) {
+            continue;
+        }
+        auto* image = new TImage(Panel);
+        image->SetTag(key.KeyNumber);
+        image->SetBounds(key.Left, key.Top, key.Width, key.Height);
+        image->OnClick = Bind(this, &TMainForm::TLayerKeyListClick);
+        DrawKeyIcon(image, layer);
+        TriggerKeyImages.push_back(image);
+    }
+}

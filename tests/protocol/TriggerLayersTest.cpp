@@ -1,8 +1,11 @@
 // The trigger-layer tab against the simulated keyboard: the five grids, the
 // download and its reply, clicks on every kind of cell, upload, clear.
+#include <QApplication>
+#include <QWidget>
 #include <cstring>
 
 #include "KbdsimWindowFixture.h"
+#include "KeyTableWalker.h"
 #include "ProtocolCodes.h"
 #include "TriggerListDesign.h"
 
@@ -52,11 +55,15 @@ protected:
         ClickAt(*grid.GridImage(), x, y, button);
     }
 
-    // A click on a key of the key picture with the given number.
+    // A click on the key of the picture with the given number.
     static void ClickKey(TMainForm& form, int keyNumber) {
-        TComponent key(nullptr);
-        key.SetTag(keyNumber);
-        form.TLayerKeyListClick(&key);
+        for (TImage* image : form.TriggerKeyImages) {
+            if (image->Tag() == keyNumber) {
+                ClickAt(*image, 3, 3);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no key " << keyNumber << " in the picture";
     }
 
     static TColor Fill(MyListView& grid, int column, int row) {
@@ -226,6 +233,9 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
     const std::uint8_t repeatEnable = at(trigger::Repeats, 2, 1);
     const std::uint8_t twoEnable = at(trigger::TwoInOnes, 9, 1);
     const std::uint8_t holdValue = at(trigger::Holds, 64, 1);
+    ASSERT_FALSE(form.TriggerKeyImages.empty());
+    const int last = form.TriggerKeyImages.back()->Tag();
+    const std::string lastText = std::to_string(last);
     const Case cases[] = {
         // Enable: the Fn keys switch the whole byte, the others bit 0.
         {trigger::FnKeys, 3, 1, mbLeft, 0, 1, {std::uint8_t(fnEnable ? 0 : 1)}, nullptr},
@@ -240,7 +250,7 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
         {trigger::Combos, 5, 6, mbLeft, 30, 4, {30}, "30"},
         {trigger::Repeats, 7, 2, mbLeft, 99, 0, {99}, "99"},
         {trigger::TwoInOnes, 64, 2, mbLeft, 5, 0, {5}, "5"},
-        {trigger::Holds, 1, 2, mbLeft, 175, 0, {175}, "175"},
+        {trigger::Holds, 1, 2, mbLeft, last, 0, {std::uint8_t(last)}, lastText.c_str()},
         // The right button clears.
         {trigger::Combos, 8, 5, mbRight, 0, 3, {0}, "0"},
         {trigger::Combos, 8, 3, mbRight, 0, 0, {std::uint8_t(at(1, 8, 0) & 1)}, "0"},
@@ -289,7 +299,7 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
 }
 
 TEST_F(TriggerLayers, AKeyClickWritesOnlyIntoAPendingKeyCellOfTheListShown) {
-    TMainForm& form = Start();
+    TMainForm& form = Connected();
     MyListView& fn = *form.FnKeyListView;
     ClickKey(form, 9);  // nothing pending yet
     ClickCell(fn, 2, 4);
@@ -316,6 +326,93 @@ TEST_F(TriggerLayers, AKeyClickWritesOnlyIntoAPendingKeyCellOfTheListShown) {
     EXPECT_EQ(Fill(*form.RepeatKeyListView, 2, 2), trigger::kSelectedFill);
     ClickCell(*form.RepeatKeyListView, 2, 5, mbRight);
     EXPECT_EQ(Fill(*form.RepeatKeyListView, 2, 5), trigger::kNormalFill);
+}
+
+TEST_F(TriggerLayers, TheKeyPictureShowsThePresentKeysLessTheFnAndLightingKeys) {
+    TMainForm& form = StartWith();
+    EXPECT_TRUE(form.TriggerKeyImages.empty());
+    ConnectKeyboard(form);
+    std::vector<int> expected;
+    bool hidden = false;
+    for (const KeyCell& key : KeyTableCells(form.HwConfigImage, form.DpiScale)) {
+        if (form.IsHiddenTriggerKey(key.KeyNumber)) {
+            hidden = true;
+        } else {
+            expected.push_back(key.KeyNumber);
+        }
+    }
+    EXPECT_TRUE(hidden);  // the simulated board has an Fn key
+    std::vector<int> shown;
+    for (TImage* image : form.TriggerKeyImages) {
+        shown.push_back(image->Tag());
+        EXPECT_EQ(image->Parent(), form.Panel10);
+    }
+    EXPECT_EQ(shown, expected);
+    // Leaving a grid gives the keys the keyboard focus.
+    form.Show();
+    QApplication::setActiveWindow(form.Widget());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(form.FnKeyListView->GridImage()->Widget(), &leave);
+    EXPECT_TRUE(form.Panel10->Focused());
+
+    // Another reference layer rebuilds the picture; without the keyboard it
+    // stays as it was.
+    Choose(form.ComboBox1, 3);
+    EXPECT_EQ(form.TriggerKeyImages.size(), expected.size());
+    const std::vector<TImage*> before = form.TriggerKeyImages;
+    sim_->Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return form.RwHid->GetLinkState() == LINK_NONE; }));
+    Choose(form.ComboBox1, 1);
+    EXPECT_EQ(form.TriggerKeyImages, before);
+}
+
+TEST_F(TriggerLayers, EveryKeyOfAFullTableGetsItsImage) {
+    TMainForm& form = Connected();
+    // All 22 x 6 cells present, none of them special.
+    std::uint8_t* hw = form.HwConfigImage.data();
+    hw[kMatrixColumnsOffset] = 22;
+    hw[kMatrixRowsOffset] = 6;
+    for (int cell = 0; cell < 132; ++cell) {
+        std::uint8_t* entry = hw + kKeyTableOffset + cell * kKeyTableEntrySize;
+        entry[1] = 0x80;
+        entry[6] = 30;
+        entry[7] = 30 << 1;
+        entry[8] = static_cast<std::uint8_t>(cell);
+        hw[kKeyAttributeOffset + cell] = 0;
+    }
+    form.BuildTriggerKeyPicture(form.Panel10);
+    ASSERT_EQ(form.TriggerKeyImages.size(), 132u);
+    EXPECT_EQ(form.TriggerKeyImages.back()->Tag(), 131);
+    ClickCell(*form.HoldKeyListView, 2, 64);
+    ClickKey(form, 131);
+    EXPECT_EQ(form.TriggerLayer[0][trigger::Record(trigger::Holds, 63)], 131);
+}
+
+TEST_F(TriggerLayers, SaveAndLoadKeepTheEditedLayerAndRefuseOtherFiles) {
+    TMainForm& form = Start();
+    form.TriggerLayer[1] = Pattern();
+    Choose(form.ComboBox2, 1);
+    const std::string file = (folder_ / "layer.TLCfg").string();
+    modal_.AnswerFile(file);
+    Press(form.Button10);
+    EXPECT_EQ(ReadFile("layer.TLCfg").size(), 2u + kTriggerLayerSize);
+
+    Choose(form.ComboBox2, 4);
+    modal_.AnswerFile(file);
+    Press(form.Button9);
+    EXPECT_EQ(form.TriggerLayer[4], Pattern());
+    EXPECT_EQ(form.FnKeyListView->CellText(2, 1), std::to_string(Pattern()[0]));
+
+    // A function-layer file is refused before anything changes.
+    WriteFile("fn.FLCfg", std::string("\x10\x86", 2) + std::string(1408, '\x05'));
+    form.TriggerLayer[4] = {};
+    form.RefreshTriggerLists(4);
+    modal_.ClearLog();
+    modal_.AnswerFile((folder_ / "fn.FLCfg").string());
+    Press(form.Button9);
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(226)});
+    EXPECT_EQ(form.TriggerLayer[4], TriggerLayerBytes{});
+    EXPECT_EQ(form.FnKeyListView->CellText(2, 1), "0");
 }
 
 TEST_F(TriggerLayers, ClearAsksAndZeroesOnlyTheEditedLayer) {
