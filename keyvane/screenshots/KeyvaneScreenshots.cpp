@@ -1,6 +1,7 @@
 // Writes PNG screenshots of Keyvane's main window: several window styles,
 // both languages, 96 and 144 pixels per inch, the system tab and the
-// designed start tab. Runs without a display.
+// designed start tab, and each list of the trigger-layer tab with a layer
+// read from the simulated keyboard. Runs without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -10,12 +11,15 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "LocalBackend.h"
 #include "MainForm.h"
 #include "ProgramFolder.h"
 #include "Screen.h"
@@ -93,29 +97,57 @@ std::string FileName(const Shot& shot) {
     return name;
 }
 
-// The trigger-layer tab with one of its lists, showing a layer with a few
-// records of each kind.
+// Handles messages until done() holds or two seconds pass.
+template <class Done>
+bool Pump(Done done) {
+    QTimer heartbeat;
+    heartbeat.start(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        WaitAndProcessMessages();
+    }
+    return true;
+}
+
+// A layer with a few records of each kind, as the simulated keyboard holds
+// it for the trigger-layer shots.
+void PutSampleTriggerLayer(kbdsim::DeviceAreas& areas) {
+    auto& layer = areas.trigLayers[2];
+    const std::uint8_t records[][16] = {
+        {50, 1, KF_FN_LAYER_TOP, 1, 0, 0, KF_TRIG_LAYER_SELECT, 3, 0, 0, KF_BKL_BRIGHTER},
+        {0x05, 50, 20, 22, 0, 0, KF_KEY, 0x06, 0, 0, KF_MEDIA_KEY, 0, 0xE9, 0},
+        {30, 0x07, KF_KEY, 0x28},
+        {31, 0x01, 250, 0, KF_KEY, 0x2A, 0, 0, KF_KEY, 0x4C, 0, 0, KF_MACRO_RUN, 0, 0, 0},
+        {32, 0x15, KF_KEY, 0x29, 0, 0, KF_BKL_NEXT_EFFECT},
+    };
+    for (int l = 0; l < trigger::ListCount; ++l) {
+        const auto list = static_cast<trigger::List>(l);
+        std::copy(records[l], records[l] + trigger::kLists[l].recordSize,
+                  layer.begin() + static_cast<std::ptrdiff_t>(trigger::Record(list, 0)));
+    }
+}
+
+// The trigger-layer tab with one of its lists, the simulated keyboard
+// connected and its layer 2 read.
 void ShowTriggerLayer(TMainForm& form, int list) {
     form.PageControl1->SetActivePage(form.TabSheet2);
     TTabSheet* const sheets[] = {form.TabSheet3, form.TabSheet4, form.TabSheet5, form.TabSheet6,
                                  form.TabSheet7};
     form.PageControl2->SetActivePage(sheets[list]);
     form.PageControl2Change(form.PageControl2);
-    TriggerLayerBytes& layer = form.TriggerLayer[0];
-    const std::uint8_t sample[][16] = {
-        {50, 1, 35, 1, 0, 0, 4, 0x04, 0, 0, 1, 0x2C, 0, 0},            // Fn key
-        {0x05, 50, 20, 22, 0, 0, 1, 0x06, 0, 0, 1, 0x19, 0, 0},        // Ctrl-like combination
-        {30, 0x07, 1, 0x28, 0, 0},                                     // repeat 3 clicks
-        {31, 0x01, 250, 0, 1, 0x2A, 0, 0, 1, 0x4C, 0, 0, 0, 0, 0, 0},  // two-in-one
-        {32, 0x15, 1, 0x29, 0, 0, 1, 0x3A, 0, 0},                      // hold
-    };
-    for (int l = 0; l < trigger::ListCount; ++l) {
-        const std::size_t size = trigger::kLists[l].recordSize;
-        std::copy(sample[l], sample[l] + size,
-                  layer.begin() + static_cast<std::ptrdiff_t>(
-                                      trigger::Record(static_cast<trigger::List>(l), 0)));
+    form.Timer1Timer(form.Timer1);
+    if (!Pump([&] { return !form.TriggerKeyImages.empty(); })) {
+        std::fprintf(stderr, "the simulated keyboard did not connect\n");
+        return;
     }
-    form.RefreshTriggerLists(0);
+    form.ComboBox2->SetItemIndex(2);
+    form.Button6->Click();
+    if (!Pump([&] { return form.Button6->Enabled(); })) {
+        std::fprintf(stderr, "no trigger layer came\n");
+    }
 }
 
 }  // namespace
@@ -144,6 +176,11 @@ int main(int argc, char** argv) {
         fs::copy_file(file.path(), folder / "Language" / file.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
+    // The usage names, so that key functions show their keys' names.
+    for (const char* names : {"KeyBoardCode.ini", "MediaKeyCode.ini"}) {
+        fs::copy_file(fs::path(ProgramFolder()) / names, folder / names,
+                      fs::copy_options::overwrite_existing, error);
+    }
     SetProgramFolder(folder.string());
     SetScreenSize(2560, 1440);
 
@@ -154,6 +191,13 @@ int main(int argc, char** argv) {
             skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
         }
         SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        std::shared_ptr<kbdsim::Simulator> simulator;
+        if (shot.triggerList >= 0) {
+            simulator = kbdsim::Simulator::Create();
+            simulator->WithModel(
+                [](kbdsim::KeyboardModel& model) { PutSampleTriggerLayer(model.Areas()); });
+            hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(simulator));
+        }
         auto* form = new TMainForm(nullptr);
         if (shot.systemTab) {
             form->PageControl1->SetActivePage(form->TabSheet13);
@@ -173,6 +217,7 @@ int main(int argc, char** argv) {
         }
         form->Close();
         delete form;
+        hid::RemoveAllBackends();
     }
     fs::remove_all(folder, error);
     return 0;
