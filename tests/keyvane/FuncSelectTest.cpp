@@ -360,3 +360,15 @@ TEST_F(Picker, TheFreeDelayTakesOnlyTimesItCanWrite) {
     QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
     EXPECT_EQ(edit->Text(), "1234567");
 }
+
+TEST_F(Picker, TheMouseMovingIntoTheConsumerListGivesItTheFocus) {
+    TFuncSel picker(form_.get(), form_.get(), nullptr, 0);
+    picker.PageControl1->SetActivePage(picker.TabSheet2);
+    picker.Show();
+    QApplication::setActiveWindow(picker.Widget());
+    picker.RadioButton4->Widget()->setFocus();
+    EXPECT_FALSE(picker.ButtonGroup2->Focused());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(picker.ButtonGroup2->Widget(), &enter);
+    EXPECT_TRUE(picker.ButtonGroup2->Focused());
+}
