@@ -135,6 +135,7 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
             std::uint8_t target[4] = {};
             {
                 TFuncSel picker(form, form, target, 2);
+                picker.ComboBox22->SetItemIndex(4);  // the longest effect name in English
                 picker.Show();
                 TTabSheet* sheets[] = {picker.TabSheet1, picker.TabSheet2, picker.TabSheet3,
                                        picker.TabSheet4, picker.TabSheet5};
