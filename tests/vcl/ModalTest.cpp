@@ -168,3 +168,25 @@ TEST(Modal, TheAnswererLetsPostedMessagesThroughWhileABoxIsShown) {
     ShowMessage("x");
     EXPECT_EQ(receivedWhileShown, 1);
 }
+
+namespace {
+
+TEST(Modal, ABoxShownOnceAtATimeDropsARepeatWhileItIsOpen) {
+    ScriptedModal modal;
+    bool repeatShown = true;
+    bool otherShown = false;
+    modal.WhileShown([&] {
+        repeatShown = ShowMessageOnce("write failed");  // the same box: dropped
+        otherShown = ShowMessageOnce("versions do not fit");
+    });
+    EXPECT_TRUE(ShowMessageOnce("write failed"));
+    EXPECT_FALSE(repeatShown);
+    EXPECT_TRUE(otherShown);
+    EXPECT_TRUE(ShowMessageOnce("write failed"));  // closed: it may open again
+    EXPECT_EQ(modal.BoxTexts(),
+              (std::vector<std::string>{"write failed", "versions do not fit", "write failed"}));
+    EXPECT_EQ(modal.Log()[1].OpenBoxes, std::vector<std::string>{"write failed"});
+    EXPECT_TRUE(modal.Log()[2].OpenBoxes.empty());
+}
+
+}  // namespace
