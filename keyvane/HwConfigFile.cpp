@@ -1,7 +1,10 @@
 #include "HwConfigFile.h"
 
+#include <unistd.h>
+
 #include <cstring>
-#include <fstream>
+
+#include "RegularFile.h"
 
 int HwConfigFileText(HwConfigFileCheck check) {
     switch (check) {
@@ -18,21 +21,19 @@ int HwConfigFileText(HwConfigFileCheck check) {
 }
 
 HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image)[kHwConfigSize]) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
         return HwConfigFileCheck::CannotOpen;
     }
-    char magic[2] = {};
-    in.read(magic, 2);
-    if (in.gcount() != 2 || static_cast<std::uint8_t>(magic[0]) != 0x04 ||
-        static_cast<std::uint8_t>(magic[1]) != 0x86) {
+    std::uint8_t file[2 + kHwConfigSize];
+    const std::size_t got = ReadUpTo(fd, file, sizeof file);
+    ::close(fd);
+    if (got < 2 || file[0] != 0x04 || file[1] != 0x86) {
         return HwConfigFileCheck::NotHwConfig;
     }
-    char read[kHwConfigSize];
-    in.read(read, kHwConfigSize);
-    if (static_cast<std::uint32_t>(in.gcount()) != kHwConfigSize) {
+    if (got != sizeof file) {
         return HwConfigFileCheck::TooShort;
     }
-    std::memcpy(image, read, kHwConfigSize);
+    std::memcpy(image, file + 2, kHwConfigSize);
     return HwConfigFileCheck::Ok;
 }

@@ -1,6 +1,8 @@
 // The boot loader with the real main window and the simulated keyboard:
 // switching there and back, the firmware file, flashing, restoring the
 // defaults, and losing the device while flashing.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 
@@ -136,6 +138,8 @@ TEST_F(BootLoader, FirmwareFilesThatFailTheirChecksAreNotFlashable) {
     };
     const Case cases[] = {
         {"missing.orv", "", 340},
+        {"fifo.orv", "", 340},    // would block the window in open() for ever
+        {"folder.orv", "", 340},  // not a regular file either
         {"swapped.orv", FirmwareFile(payload, 1, -1, 0x81, 0x82), 341},
         {"tiny.orv", "\x82", 341},
         {"other.orv", FirmwareFile(payload, 2), 342},
@@ -143,6 +147,8 @@ TEST_F(BootLoader, FirmwareFilesThatFailTheirChecksAreNotFlashable) {
         {"shorter.orv", FirmwareFile(payload, 1, 101), 343},
         {"huge.orv", FirmwareFile(Payload(kFirmwarePayloadLimit + 1)), 343},
     };
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.orv").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder_ / "folder.orv");
     TMainForm& form = StartInBootLoader();
     for (const Case& c : cases) {
         // A good file chosen before: a failed choice drops it.
