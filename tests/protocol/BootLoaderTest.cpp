@@ -126,7 +126,18 @@ TEST_F(BootLoader, FlashesSmallAndLargeFirmwareWholeAndInOrder) {
         // The file was closed when flashing began: no second flash from it.
         ExpectButtons(form, "44 45 47");
         EXPECT_TRUE(modal_.BoxTexts().empty());
+        // The last word tells the user what is left to do.
+        EXPECT_TRUE(PumpUntil([&] { return form.Label26->Caption() == Text(202); }))
+            << form.Label26->Caption();
     }
+}
+
+TEST_F(BootLoader, AHeaderTheBootLoaderRefusesIsReportedAsRefused) {
+    TMainForm& form = StartInBootLoader();
+    Choose(form, "empty.orv", FirmwareFile({}));  // a payload of 0 bytes passes our checks
+    Press(form.Button46);
+    EXPECT_TRUE(PumpUntil([&] { return form.Label26->Caption() == Text(201); }))
+        << form.Label26->Caption();
 }
 
 TEST_F(BootLoader, FirmwareFilesThatFailTheirChecksAreNotFlashable) {
