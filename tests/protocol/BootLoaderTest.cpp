@@ -247,6 +247,59 @@ TEST_F(BootLoader, RestoringTheDefaultsAsksFirst) {
     ASSERT_TRUE(PumpUntil([&] { return form.Label26->Caption() == Text(203); }));
 }
 
+TEST_F(BootLoader, RestoringTheDefaultsWithAFirmwareChosenKeepsItFlashable) {
+    TMainForm& form = StartInBootLoader();
+    Choose(form, "fw.orv", FirmwareFile(Payload(100)));
+    ExpectButtons(form, "44 45 46 47");
+    modal_.AnswerBox(IDYES);
+    Press(form.Button47);
+    ExpectButtons(form, "");  // no flashing while the defaults are restored
+    ASSERT_TRUE(PumpUntil([&] { return form.Button47->Enabled(); }));
+    ExpectButtons(form, "44 45 46 47");  // back at the progress total, file and all
+    EXPECT_TRUE(form.FirmwareFile.IsOpen());
+}
+
+// Every device button refuses with text 211, and sends nothing, when the
+// device it needs is not the one connected.
+TEST_F(BootLoader, DeviceButtonsRefuseInEveryWrongLinkState) {
+    struct Button {
+        const char* name;
+        TButton* TMainForm::*button;
+        LinkState needs;
+    };
+    const Button buttons[] = {{"Button38", &TMainForm::Button38, LINK_KEYBOARD},
+                              {"Button48", &TMainForm::Button48, LINK_KEYBOARD},
+                              {"Button44", &TMainForm::Button44, LINK_BOOT_LOADER},
+                              {"Button47", &TMainForm::Button47, LINK_BOOT_LOADER}};
+    for (const LinkState state : {LINK_NONE, LINK_KEYBOARD, LINK_BOOT_LOADER}) {
+        TMainForm* form = nullptr;
+        if (state == LINK_NONE) {
+            form = &StartWith();
+        } else if (state == LINK_KEYBOARD) {
+            form = &StartWith();
+            ConnectKeyboard(*form);
+        } else {
+            form = &StartInBootLoader();
+        }
+        ASSERT_EQ(form->RwHid != nullptr ? form->RwHid->GetLinkState() : LINK_NONE, state);
+        for (const Button& b : buttons) {
+            if (b.needs == state) {
+                continue;
+            }
+            recorder_->Clear();
+            modal_.ClearLog();
+            // Clicked as the user can while the button is still enabled
+            // from before the link changed.
+            (form->*b.button)->SetEnabled(true);
+            (form->*b.button)->Click();
+            ProcessMessages();
+            EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)})
+                << b.name << " in state " << int{state};
+            EXPECT_TRUE(recorder_->SentCodes().empty()) << b.name << " in state " << int{state};
+        }
+    }
+}
+
 TEST_F(BootLoader, RepliesSetTheStatusLineAndTheBar) {
     TMainForm& form = StartInBootLoader();
     struct Case {
