@@ -1,5 +1,7 @@
 // The hardware description: the key filters and writing a *.PhyCfg file to
 // the simulated keyboard.
+#include <sys/stat.h>
+
 #include "KbdsimWindowFixture.h"
 #include "ProtocolCodes.h"
 
@@ -54,8 +56,12 @@ TEST_F(HwConfigWrite, AFileThatFailsItsChecksSendsNothing) {
         int text;
     };
     const std::string good = PhyCfg();
+    // Neither may block the window; both are refused as files that cannot be opened.
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.PhyCfg").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder_ / "folder.PhyCfg");
     for (const Case& c :
-         {Case{"missing.PhyCfg", "", 334},
+         {Case{"missing.PhyCfg", "", 334}, Case{"fifo.PhyCfg", "", 334},
+          Case{"folder.PhyCfg", "", 334},
           Case{"swapped.PhyCfg", std::string("\x86\x04", 2) + Image(), 335},
           Case{"one.PhyCfg", "\x04", 335}, Case{"short.PhyCfg", good.substr(0, 2417), 336}}) {
         TMainForm& form = Connected();
