@@ -1,6 +1,7 @@
 // Writes PNG screenshots of Keyvane's main window: several window styles,
-// both languages, 96 and 144 pixels per inch, the system tab and the
-// designed start tab. Runs without a display.
+// both languages, 96 and 144 pixels per inch, the system tab, the designed
+// start tab (the switch-LED effects), the function-layer and trigger-layer
+// tabs. Runs without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -28,29 +29,55 @@ namespace fs = std::filesystem;
 
 namespace {
 
+enum class Tab { Start, System, FunctionLayers, TriggerLayers };
+
 struct Shot {
     int ppi;
     const char* style;
     const char* language;
-    bool systemTab;
+    Tab tab;
 };
 
 const Shot kShots[] = {
-    {96, "System", "English", true},
-    {96, "System", "简体中文", true},
-    {96, "System", "English", false},
-    {144, "System", "English", true},
-    {144, "Graphite Night", "简体中文", true},
-    {96, "Porcelain", "English", true},
-    {96, "Graphite Night", "English", true},
-    {96, "Sandstone", "简体中文", true},
-    {96, "Midnight Blue", "English", true},
-    {96, "Mint Frost", "English", true},
-    {96, "High Contrast", "English", true},
-    {96, "Steel", "English", true},
-    {96, "Dusk", "English", true},
-    {144, "Rose Petal", "English", true},
+    {96, "System", "English", Tab::System},
+    {96, "System", "简体中文", Tab::System},
+    {96, "System", "English", Tab::Start},
+    {96, "System", "简体中文", Tab::Start},
+    {144, "System", "English", Tab::Start},
+    {144, "System", "简体中文", Tab::Start},
+    {96, "System", "English", Tab::FunctionLayers},
+    {96, "System", "简体中文", Tab::FunctionLayers},
+    {144, "System", "English", Tab::FunctionLayers},
+    {144, "System", "简体中文", Tab::FunctionLayers},
+    {96, "System", "English", Tab::TriggerLayers},
+    {144, "System", "简体中文", Tab::TriggerLayers},
+    {144, "System", "English", Tab::System},
+    {144, "System", "简体中文", Tab::System},
+    {144, "Graphite Night", "简体中文", Tab::System},
+    {96, "Porcelain", "English", Tab::System},
+    {96, "Graphite Night", "English", Tab::System},
+    {96, "Sandstone", "简体中文", Tab::System},
+    {96, "Midnight Blue", "English", Tab::System},
+    {96, "Mint Frost", "English", Tab::System},
+    {96, "High Contrast", "English", Tab::System},
+    {96, "Steel", "English", Tab::System},
+    {96, "Dusk", "English", Tab::System},
+    {144, "Rose Petal", "English", Tab::System},
 };
+
+const char* TabName(Tab tab) {
+    switch (tab) {
+        case Tab::System:
+            return "_system";
+        case Tab::FunctionLayers:
+            return "_layers";
+        case Tab::TriggerLayers:
+            return "_triggers";
+        case Tab::Start:
+            break;
+    }
+    return "_start";
+}
 
 int StyleIndex(const std::string& name) {
     if (name == TStyleManager::SystemStyleName) {
@@ -67,7 +94,7 @@ int StyleIndex(const std::string& name) {
 
 std::string FileName(const Shot& shot) {
     std::string name = std::string(shot.style) + "_" + shot.language + "_" +
-                       std::to_string(shot.ppi) + (shot.systemTab ? "_system" : "_start") + ".png";
+                       std::to_string(shot.ppi) + TabName(shot.tab) + ".png";
     for (char& c : name) {
         if (c == ' ') {
             c = '-';
@@ -113,8 +140,12 @@ int main(int argc, char** argv) {
         }
         SetScreenPixelsPerInch(shot.ppi, shot.ppi);
         auto* form = new TMainForm(nullptr);
-        if (shot.systemTab) {
+        if (shot.tab == Tab::System) {
             form->PageControl1->SetActivePage(form->TabSheet13);
+        } else if (shot.tab == Tab::FunctionLayers) {
+            form->PageControl1->SetActivePage(form->TabSheet1);
+        } else if (shot.tab == Tab::TriggerLayers) {
+            form->PageControl1->SetActivePage(form->TabSheet2);
         }
         form->PageControl1Change(form->PageControl1);
         form->Show();
