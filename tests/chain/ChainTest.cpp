@@ -135,4 +135,25 @@ TEST_F(Chain, AnUploadEndsWhenTheKeyboardIsLost) {
     ASSERT_TRUE(PumpUntil([&] { return ChainEnded(form); })) << Codes();
 }
 
+// A button waiting for a reply these handlers take comes on again with the
+// whole reply, or when the device is lost and the reply cannot come.
+TEST_F(Chain, ADownloadWaitingForTheLightingBlockEndsWithItOrWithTheDevice) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
+    form.StartDownload(form.Button22, CMD_LIGHTING_DATA, CMD_READ_LIGHTING, 0, 0);
+    EXPECT_FALSE(form.Button22->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return form.Button22->Enabled(); }));
+    // The reply was taken whole: it asks for the buzzer settings again.
+    EXPECT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_BUZZER) == 2; }));
+
+    sim_->TruncateNextReply();
+    form.StartDownload(form.Button22, CMD_LIGHTING_DATA, CMD_READ_LIGHTING, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return form.Assemblers.For(CMD_LIGHTING_DATA).Held() == 6 * 56; }));
+    ProcessMessages();
+    EXPECT_FALSE(form.Button22->Enabled());
+    sim_->Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return form.Button22->Enabled(); }));
+    EXPECT_EQ(form.Assemblers.For(CMD_LIGHTING_DATA).Held(), 0);
+}
+
 }  // namespace
