@@ -3,7 +3,6 @@
 // chain of reads fills: replies built by hand, a look at the pixels of the
 // layer images, and actions run while an upload pumps messages.
 
-#include <QCoreApplication>
 #include <functional>
 #include <semaphore>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "KbdsimWindowFixture.h"
 #include "ProtocolCodes.h"
 #include "ReportFrame.h"
+#include "win/MessageWindow.h"
 
 class ChainFixture : public KbdsimWindowFixture {
 protected:
@@ -42,18 +42,11 @@ protected:
     // the report waits until the action has begun, which can only be inside
     // the message pump of the upload that sends it.
     void WhileSending(std::function<void()> action) {
-        auto begun = std::make_shared<std::binary_semaphore>(0);
-        auto once = std::make_shared<std::function<void()>>(std::move(action));
-        recorder_->SetBeforeWrite([this, once, begun](const SentFrame&) {
+        actions_.Action = std::move(action);
+        recorder_->SetBeforeWrite([this](const SentFrame&) {
             recorder_->SetBeforeWrite(nullptr);
-            QMetaObject::invokeMethod(
-                qApp,
-                [once, begun] {
-                    begun->release();
-                    (*once)();
-                },
-                Qt::QueuedConnection);
-            EXPECT_TRUE(begun->try_acquire_for(std::chrono::seconds(10)));
+            PostMessage(actions_.Handle(), ActionWindow::kRun, 0, 0);
+            EXPECT_TRUE(actions_.Begun.try_acquire_for(std::chrono::seconds(10)));
         });
     }
 
@@ -61,6 +54,25 @@ protected:
 
     // The frames sent since the last Clear.
     std::vector<SentFrame> Sent() { return recorder_->Sent(); }
+
+    // Runs an action posted from another thread through the program's own
+    // message queue.
+    struct ActionWindow : MessageWindow {
+        static constexpr std::uint32_t kRun = WM_USER + 1;
+        void Dispatch(TMessage& message) override {
+            if (message.Msg == kRun && Action) {
+                Begun.release();
+                std::function<void()> action = std::move(Action);
+                Action = nullptr;
+                action();
+                return;
+            }
+            MessageWindow::Dispatch(message);
+        }
+        std::function<void()> Action;
+        std::binary_semaphore Begun{0};
+    };
+    ActionWindow actions_;
 
     static constexpr TColor kOn = 0x99E173;
     static constexpr TColor kOff = 0xBBBBBB;

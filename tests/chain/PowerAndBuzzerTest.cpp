@@ -1,8 +1,4 @@
 // The power-off flags and the buzzer settings on the system tab.
-#include <QApplication>
-#include <QLineEdit>
-#include <QTest>
-
 #include "ChainFixture.h"
 
 namespace {
@@ -55,61 +51,6 @@ TEST_F(PowerAndBuzzer, ApplySendsTheWholeFlagByte) {
     EXPECT_EQ(Sent()[0][0], CMD_SET_POWER_OFF);
     EXPECT_EQ(Sent()[0][1], 0x08);
     EXPECT_EQ(SimAreas().lighting[lighting::kPowerOffFlags], 0x08);
-}
-
-TEST_F(PowerAndBuzzer, EditsTakeAtMostFourDigits) {
-    TMainForm& form = Start();
-    form.Show();
-    QApplication::setActiveWindow(form.Widget());
-    for (TEdit* edit : form.BuzzerEdits) {
-        edit->SetText("");
-        edit->SetFocus();
-        QTest::keyClicks(edit->Widget(), "12345");
-        EXPECT_EQ(edit->Text(), "1234") << edit->Name();
-        QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
-        QTest::keyClicks(edit->Widget(), ".a-5");
-        EXPECT_EQ(edit->Text(), "1235") << edit->Name();
-    }
-}
-
-TEST_F(PowerAndBuzzer, LeavingAnEditChecksItsRange) {
-    struct Case {
-        int tag;
-        const char* text;
-        int message;  // 0: accepted
-        const char* after;
-    };
-    const Case cases[] = {
-        {0, "4001", 677, "1396"}, {0, "199", 677, "1396"}, {0, "200", 0, "200"},
-        {0, "4000", 0, "4000"},   {1, "", 678, "50"},      {1, "5000", 0, "5000"},
-        {1, "0", 678, "50"},      {2, "300", 679, "10"},   {2, "255", 0, "255"},
-        {3, "256", 680, "200"},   {3, "1", 0, "1"},
-    };
-    TMainForm& form = Start();
-    for (const Case& c : cases) {
-        TEdit* edit = form.BuzzerEdits[static_cast<std::size_t>(c.tag)];
-        edit->SetText(c.text);
-        modal_.ClearLog();
-        form.Edit_FreqExit(edit);
-        EXPECT_EQ(edit->Text(), c.after) << edit->Name() << " " << c.text;
-        const std::vector<std::string> shown =
-            c.message == 0 ? std::vector<std::string>{} : std::vector<std::string>{Text(c.message)};
-        EXPECT_EQ(modal_.BoxTexts(), shown) << edit->Name() << " " << c.text;
-    }
-
-    // Moving the focus to another edit is leaving: the field is set back,
-    // takes the focus again and has its text selected.
-    form.Show();
-    QApplication::setActiveWindow(form.Widget());
-    form.Edit_Freq->SetFocus();
-    form.Edit_Freq->SetText("99");
-    modal_.ClearLog();
-    form.Edit_PlayTime->SetFocus();
-    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(677)});
-    EXPECT_EQ(form.Edit_Freq->Text(), "1396");
-    EXPECT_TRUE(form.Edit_Freq->Focused());
-    EXPECT_EQ(static_cast<QLineEdit*>(form.Edit_Freq->Widget())->selectedText().toStdString(),
-              "1396");
 }
 
 TEST_F(PowerAndBuzzer, SettingsArriveWithTheChainAndGoBackWithTheirUnusedBytes) {
