@@ -111,10 +111,9 @@ TEST_F(HwConfigWrite, WritesTheWholeDescriptionAndReadsItBack) {
             sent.append(frame.begin() + 8, frame.begin() + 8 + frame[1]);
         }
         EXPECT_EQ(sent, Image());
-        EXPECT_EQ(
-            std::vector<int>(codes.begin() + 44, codes.end()),
-            (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE,
-                              CMD_READ_LIGHTING, CMD_READ_BUZZER}));
+        EXPECT_EQ(std::vector<int>(codes.begin() + 44, codes.end()),
+                  (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE,
+                                    CMD_READ_LIGHTING, CMD_READ_BUZZER}));
         EXPECT_EQ(std::string(std::begin(form.HwConfigImage), std::end(form.HwConfigImage)),
                   Image());
         EXPECT_FALSE(form.GroupBox19->Visible());  // the new description has no buzzer
