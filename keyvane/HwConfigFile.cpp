@@ -18,8 +18,9 @@ int HwConfigFileText(HwConfigFileCheck check) {
     return 0;
 }
 
-HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image)[kHwConfigSize]) {
-    switch (ReadAreaFile(path, kHwConfigFile, image)) {
+HwConfigFileCheck ReadHwConfigFile(const std::string& path,
+                                   std::array<std::uint8_t, kHwConfigSize>& image) {
+    switch (ReadAreaFile(path, kHwConfigFile, image.data())) {
         case AreaFileResult::Ok:
             return HwConfigFileCheck::Ok;
         case AreaFileResult::WrongMagic:

@@ -4,6 +4,7 @@
 // anything after it is ignored. Read by the area-file reader
 // (editors/AreaFiles.h), with the system tab's own texts.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,4 +22,5 @@ int HwConfigFileText(HwConfigFileCheck check);
 
 // Reads and checks the whole description before anything may be sent; `image`
 // is written only when the file passes.
-HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image)[kHwConfigSize]);
+HwConfigFileCheck ReadHwConfigFile(const std::string& path,
+                                   std::array<std::uint8_t, kHwConfigSize>& image);

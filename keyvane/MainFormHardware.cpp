@@ -13,7 +13,7 @@ void TMainForm::OnHwConfig1Data(const std::uint8_t Frame[64]) {
     if (!assembler.Step(Frame)) {
         return;
     }
-    std::memcpy(HwConfigImage, assembler.Block(), kHwConfigPart1Size);
+    std::memcpy(HwConfigImage.data(), assembler.Block(), kHwConfigPart1Size);
     SendCommand(CMD_READ_HW_CONFIG2, 0, 0);
 }
 
@@ -22,7 +22,7 @@ void TMainForm::OnHwConfig2Data(const std::uint8_t Frame[64]) {
     if (!assembler.Step(Frame)) {
         return;
     }
-    std::memcpy(HwConfigImage + kHwConfigPart1Size, assembler.Block(), kHwConfigPart2Size);
+    std::memcpy(HwConfigImage.data() + kHwConfigPart1Size, assembler.Block(), kHwConfigPart2Size);
     SendCommand(CMD_READ_LAYER_STATE, 0, 0);
     BuildFunctionLayerIcons(CurrentFunctionLayer);
     BuildTriggerKeyPicture(Panel10);
@@ -73,7 +73,7 @@ void TMainForm::Button48Click(TObject*) {
     }
     Button38->SetEnabled(false);
     Button48->SetEnabled(false);
-    SendChunked(CMD_WRITE_HW_CONFIG, 0, PhyCfgBuffer, kHwConfigSize);
+    SendChunked(CMD_WRITE_HW_CONFIG, 0, PhyCfgBuffer.data(), kHwConfigSize);
     StartWriterAndWait();
     if (Closing != 0) {
         return;

@@ -49,7 +49,7 @@ struct Window {
         std::memcpy(form->FunctionLayer[0].data(), areas.fnLayers[0].data(), 1408);
         // Every cell of the matrix holds a key: 132 keys of 54 x 54 on a
         // 56-pixel grid, the most a description can show.
-        std::uint8_t* image = form->HwConfigImage;
+        std::uint8_t* image = form->HwConfigImage.data();
         image[564] = 22;
         image[565] = 6;
         for (int c = 0; c < 22; ++c) {
