@@ -35,7 +35,12 @@ void TMainForm::CreateDesignedControls() {
     }
 
     CreateFunctionLayerTab();
+    CreateMacroTab();
+    CreateLockKeyTab();
     CreateSystemTab();
+    // The trigger-layer tab's sub-tabs first: the layer-state controls lie
+    // over the free end of their row.
+    CreateTriggerLayerTab();
     CreateLayerStateControls();
     CreateLightingControls();
     CreatePowerAndBuzzerControls();
