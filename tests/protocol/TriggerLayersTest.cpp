@@ -415,6 +415,24 @@ TEST_F(TriggerLayers, SaveAndLoadKeepTheEditedLayerAndRefuseOtherFiles) {
     EXPECT_EQ(form.FnKeyListView->CellText(2, 1), "0");
 }
 
+TEST_F(TriggerLayers, APickerClosedWithoutAChoiceChangesNothing) {
+    TMainForm& form = Start();
+    form.TriggerLayer[0] = Pattern();
+    form.RefreshTriggerLists(0);
+    struct Cell {
+        int list, column;
+    };
+    for (const Cell& c :
+         {Cell{trigger::Combos, 3}, Cell{trigger::Repeats, 3}, Cell{trigger::Holds, 3},
+          Cell{trigger::TwoInOnes, 3}, Cell{trigger::FnKeys, 4}, Cell{trigger::Combos, 9}}) {
+        MyListView& grid = *form.TriggerListView(c.list);
+        const std::string text = grid.CellText(c.column, 7);
+        ClickCell(grid, c.column, 7);  // every dialog is cancelled
+        EXPECT_EQ(form.TriggerLayer[0], Pattern()) << c.list << " " << c.column;
+        EXPECT_EQ(grid.CellText(c.column, 7), text);
+    }
+}
+
 TEST_F(TriggerLayers, ClearAsksAndZeroesOnlyTheEditedLayer) {
     TMainForm& form = Start();
     form.TriggerLayer[3] = Pattern();
