@@ -76,8 +76,16 @@ const Shot kShots[] = {
     {144, "System", "简体中文", false, 2},
     {144, "System", "简体中文", false, 3},
     {144, "System", "简体中文", false, 4},
+    {96, "System", "简体中文", false, 0},
     {96, "System", "简体中文", false, 1},
+    {96, "System", "简体中文", false, 2},
+    {96, "System", "简体中文", false, 3},
+    {96, "System", "简体中文", false, 4},
+    {144, "System", "English", false, 0},
+    {144, "System", "English", false, 1},
+    {144, "System", "English", false, 2},
     {144, "System", "English", false, 3},
+    {144, "System", "English", false, 4},
 };
 
 int StyleIndex(const std::string& name) {
@@ -252,6 +260,8 @@ void ShowTriggerLayer(TMainForm& form, int list) {
     if (!PumpUntil([&] { return form.Button6->Enabled(); })) {
         std::fprintf(stderr, "no trigger layer came\n");
     }
+    // The window takes the trigger tab's height.
+    form.PageControl1Change(form.PageControl1);
 }
 
 }  // namespace
