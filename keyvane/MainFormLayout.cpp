@@ -37,6 +37,9 @@ void TMainForm::CreateDesignedControls() {
     CreateMacroTab();
     CreateLockKeyTab();
     CreateSystemTab();
+    CreateLayerStateControls();
+    CreateLightingControls();
+    CreatePowerAndBuzzerControls();
 
     PageControl1->SetActivePage(TabSheet10);
 
@@ -79,5 +82,4 @@ void TMainForm::CreateSystemTab() {
     ComboBox12->OnChange = Bind(this, &TMainForm::ComboBox12Change);
 
     GroupBox19 = NewControl<TGroupBox>(TabSheet13, "GroupBox19", 648, 202, 607, 240, "蜂鸣器设置");
-    GroupBox19->Hide();
 }

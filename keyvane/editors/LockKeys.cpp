@@ -7,6 +7,7 @@
 
 #include "MainForm.h"
 #include "ProtocolCodes.h"
+#include "vcl/Mouse.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void TMainForm::RefreshLockKeyEdit() {
 // The cell is the one under the mouse, row and column alike: the selection
 // may hold other rows (Shift, Ctrl) or none.
 void TMainForm::LockKeyEditDblClick(TObject*) {
-    const TPoint at = LockKeyEdit->ScreenToClient(MouseCursorPos());
+    const TPoint at = LockKeyEdit->ScreenToClient(CursorPos());
     const int row = LockKeyEdit->RowAt(at.X, at.Y);
     const int column = LockKeyEdit->ColumnAt(at.X);
     if (!IsGroup(row) || !IsKeyColumn(column)) {
@@ -92,7 +93,7 @@ void TMainForm::LockKeyEditMouseDown(TObject*, TMouseButton Button, TShiftState,
     }
     LockKeyPopupCell.Column = column;
     LockKeyPopupCell.Row = row;
-    const TPoint at = MouseCursorPos();
+    const TPoint at = CursorPos();
     KeyLockPopMenu->Popup(at.X, at.Y);
 }
 
@@ -142,3 +143,4 @@ void TMainForm::Button18Click(TObject*) {
         UploadBlock(Button18, CMD_LOCK_KEY_DATA, 0, LockKeyTable.data(), kLockKeyTableSize);
     }
 }
+

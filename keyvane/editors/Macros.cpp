@@ -6,6 +6,7 @@
 
 #include "MainForm.h"
 #include "ProtocolCodes.h"
+#include "vcl/Mouse.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void TMainForm::ComboBox4Change(TObject*) {
 
 void TMainForm::MacroEditDblClick(TObject*) {
     const int group = ComboBox4->ItemIndex();
-    const TPoint at = MacroEdit->ScreenToClient(MouseCursorPos());
+    const TPoint at = MacroEdit->ScreenToClient(CursorPos());
     const int step = StepAt(*MacroEdit, at.X, at.Y);
     if (!IsMacroGroup(group) || !IsMacroStep(step)) {
         return;
@@ -89,7 +90,7 @@ void TMainForm::MacroEditMouseDown(TObject*, TMouseButton Button, TShiftState, i
         return;
     }
     MacroPopupStep = step;
-    const TPoint at = MouseCursorPos();
+    const TPoint at = CursorPos();
     MacroEditPopMenu->Popup(at.X, at.Y);
 }
 
@@ -144,3 +145,4 @@ void TMainForm::Button14Click(TObject*) {
     UploadBlock(Button14, CMD_MACRO_DATA, static_cast<std::uint16_t>(group),
                 MacroGroup[static_cast<std::size_t>(group)].data(), kMacroGroupSize);
 }
+

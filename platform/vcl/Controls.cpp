@@ -1,6 +1,5 @@
 #include "vcl/Controls.h"
 
-#include <QCursor>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -57,11 +56,6 @@ TMouseButton ButtonOf(const QMouseEvent* event) {
 }
 
 }  // namespace
-
-TPoint MouseCursorPos() {
-    const QPoint p = QCursor::pos();
-    return TPoint{p.x(), p.y()};
-}
 
 int ScaleDesignValue(int value, int pixelsPerInch) {
     const long long product = static_cast<long long>(value) * pixelsPerInch;

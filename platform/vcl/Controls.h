@@ -42,9 +42,6 @@ using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, i
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
-// The mouse cursor's position on the screen.
-TPoint MouseCursorPos();
-
 // Scales a designed value (at 96 pixels per inch) to `pixelsPerInch`, rounded
 // as the framework rounds.
 int ScaleDesignValue(int value, int pixelsPerInch);

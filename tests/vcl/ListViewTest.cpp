@@ -10,6 +10,7 @@
 #include "Screen.h"
 #include "vcl/Forms.h"
 #include "vcl/ListView.h"
+#include "vcl/Mouse.h"
 #include "vcl/ScriptedModal.h"
 
 namespace {
@@ -144,7 +145,7 @@ TEST_F(ListViews, DoubleClickRunsAfterSelectingWithTheCursorOverTheRow) {
     int row = -2;
     int column = -2;
     list_->OnDblClick = [&](TObject*) {
-        const TPoint p = list_->ScreenToClient(MouseCursorPos());
+        const TPoint p = list_->ScreenToClient(CursorPos());
         row = list_->Selected(list_->RowAt(p.X, p.Y)) ? list_->RowAt(p.X, p.Y) : -1;
         column = list_->ColumnAt(p.X);
     };
