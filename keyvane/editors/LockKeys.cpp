@@ -5,9 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "AreaFiles.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
 #include "vcl/Mouse.h"
+
+static_assert(kLockKeyFile.Size == kLockKeyTableSize);
 
 namespace {
 
@@ -144,3 +147,12 @@ void TMainForm::Button18Click(TObject*) {
     }
 }
 
+void TMainForm::Button19Click(TObject*) {
+    SaveAreaFile(kLockKeyFile, LockKeyTable.data());
+}
+
+void TMainForm::Button20Click(TObject*) {
+    if (LoadAreaFile(kLockKeyFile, LockKeyTable.data())) {
+        RefreshLockKeyEdit();
+    }
+}
