@@ -21,9 +21,9 @@
 #include "FuncSelect.h"
 #include "MainForm.h"
 #include "NumSelect.h"
+#include "TimeSelect.h"
 #include "ProgramFolder.h"
 #include "Screen.h"
-#include "TimeSelect.h"
 #include "WindowStyles.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Mouse.h"
@@ -109,8 +109,7 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
             auto* form = new TMainForm(nullptr);
             form->HwConfigImage[kKeyScanCountOffset] = 40;
             form->LightingBlock[lighting::kEffectCount] = 15;
-            const std::string suffix =
-                std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
             std::uint8_t target[4] = {};
             {
                 TFuncSel picker(form, form, target, 2);
