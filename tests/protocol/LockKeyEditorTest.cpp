@@ -173,6 +173,10 @@ TEST_F(LockKeys, PopupClearsTheCellTheGroupOrTheSelectedGroups) {
     RightClick(form.LockKeyEdit, 2, 3);
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].ShownMenu, form.KeyLockPopMenu);
+    EXPECT_EQ(form.N1->Caption(), Text(65));
+    EXPECT_EQ(form.N2->Caption(), Text(66));
+    EXPECT_EQ(form.N3->Caption(), "-");
+    EXPECT_EQ(form.N4->Caption(), Text(67));
     auto filled = Filled(form);
     EXPECT_EQ(filled.size(), all - 1);
     EXPECT_EQ(std::count(filled.begin(), filled.end(), std::make_pair(2, 3)), 0);

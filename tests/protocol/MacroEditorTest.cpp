@@ -129,6 +129,8 @@ TEST_F(Macros, PopupClearsTheStepUnderTheMouseOrExactlyTheSelectedSteps) {
     RightClick(form.MacroEdit, 7, 1);
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].ShownMenu, form.MacroEditPopMenu);
+    EXPECT_EQ(form.N5->Caption(), Text(56));
+    EXPECT_EQ(form.N6->Caption(), Text(57));
     const TPoint screen = form.MacroEdit->ClientToScreen(Middle(form.MacroEdit, 7, 1));
     EXPECT_EQ(modal_.Log()[0].MenuAt.X, screen.X);
     EXPECT_EQ(modal_.Log()[0].MenuAt.Y, screen.Y);
