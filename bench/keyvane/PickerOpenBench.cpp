@@ -28,6 +28,7 @@ public:
     int MessageBox(const MessageBoxRequest&) override { return 0; }
     bool FileDialog(const FileDialogRequest&, std::string&) override { return false; }
     bool ColorDialog(TColor&) override { return false; }
+    int PopupMenu(TPopupMenu&, int, int) override { return -1; }
     int ShowModal(TForm& form) override {
         painted_ = false;
         form.Widget()->installEventFilter(this);

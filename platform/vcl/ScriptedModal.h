@@ -81,3 +81,9 @@ void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft, TShi
 // A double click with the left button at (x, y), after which the button is
 // released.
 void DoubleClickAt(TControl& control, int x, int y, TShiftState shift = 0);
+
+// Turns the wheel by `delta` (120 a notch, positive away from the user) with
+// the mouse at (x, y) inside a control, as the window system delivers it: to
+// the control, then to each parent in turn until one takes it. True when
+// one did.
+bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift = 0);

@@ -9,6 +9,7 @@
 
 #include "Screen.h"
 #include "vcl/Forms.h"
+#include "vcl/Mouse.h"
 #include "vcl/ListView.h"
 #include "vcl/Mouse.h"
 #include "vcl/ScriptedModal.h"
