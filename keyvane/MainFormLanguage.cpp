@@ -200,4 +200,5 @@ void TMainForm::ApplyLanguageTexts() {
                 break;
         }
     }
+    ReshowIndicatorLedLabels();
 }

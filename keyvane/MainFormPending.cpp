@@ -25,10 +25,6 @@ void TMainForm::InitFLIcons() {}
 void TMainForm::InitMacroEdit() {}
 void TMainForm::InitLockKeyEdit() {}
 
-// WS2812 groups: WsLBGroupSel item 0, WsLBLedSel items "0" to "31", and the
-// tables of the colour-slot images and effect radio buttons.
-void TMainForm::InitWs2812Controls() {}
-
 // Replies that the keyboard dispatch hands to the editors. Each editor runs
 // its own ReplyAssembler step (Assemblers.For(code)) and, where it is a step
 // of the chain of reads after connecting, sends the next request: the layer
