@@ -31,8 +31,10 @@ protected:
     void GiveLighting(TMainForm& form, const LightingBlock& block) {
         SetDeviceLighting(block);
         form.LightingBlock = block;
+        form.ShowIndicators();
         form.FillFreeWsLeds();
         form.ShowWsGroup();
+        form.ShowIndicatorActions();
     }
 
     static std::vector<std::string> ItemsOf(TListBox* list) {
