@@ -32,8 +32,9 @@ void TMainForm::CreateIndicatorGroups() {
         const auto& n = names[i];
         c.Group = NewControl<TGroupBox>(TabSheet10, Numbered("GroupBox", n.Group), 8 + 416 * i, 240,
                                         408, 226, n.Caption);
-        c.SourcePanel = NewControl<TPanel>(c.Group, Numbered("IndicatorSourcePanel", i), 8, 18, 392,
-                                           50);
+        c.SourcePanel = NewControl<TPanel>(c.Group, Numbered("IndicatorSourcePanel", i), 8, 20, 392,
+                                           48);
+        c.SourcePanel->SetBevelOuter(bvNone);
         c.On = NewControl<TCheckBox>(c.SourcePanel, Numbered("CheckBox", n.On), 6, 4, 300, 20, "启用");
         c.SwitchLed = NewControl<TRadioButton>(c.SourcePanel, Numbered("RadioButton", n.SwitchLed), 6,
                                                26, 180, 20, "轴灯");

@@ -76,6 +76,56 @@ std::string FileName(const Shot& shot) {
     return name;
 }
 
+// The lighting tabs with records as a keyboard might send them: CAPS on a
+// switch LED in a fixed colour, SCROLL on a WS2812 LED, two WS2812 groups of
+// eight LEDs, and indicator actions.
+void ShowSampleLighting(TMainForm& form) {
+    LightingBlock& block = form.LightingBlock;
+    const std::uint8_t indicators[3][9] = {{0x31, 255, 255, 255, 29, 0x1E, 0x05, 3, 3},
+                                           {0x1B, 0, 255, 0, 30, 0, 0, 0, 0},
+                                           {0x00, 0, 0, 255, 31, 0x2A, 0x0B, 19, 1}};
+    for (int i = 0; i < 3; ++i) {
+        std::copy_n(indicators[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorRecord(i)));
+    }
+    const std::uint8_t colours[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    for (int g = 0; g < 4; ++g) {
+        const auto at = [&](std::size_t field) { return wsgroup::At(g, field); };
+        block.at(at(wsgroup::kSpeed)) = 15;
+        block.at(at(wsgroup::kBrightness)) = 60;
+        block.at(at(wsgroup::kEnabled)) = g == 0 ? 1 : 0;
+        block.at(at(wsgroup::kEffect)) = g == 0 ? 0 : 2;
+        std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kLedList)),
+                    wsgroup::kMaxLeds, wsgroup::kNoLed);
+        std::copy_n(colours, 12, block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kColours)));
+        if (g < 2) {
+            block.at(at(wsgroup::kLedCount)) = 8;
+            for (int i = 0; i < 8; ++i) {
+                block.at(at(wsgroup::kLedList) + static_cast<std::size_t>(i)) =
+                    static_cast<std::uint8_t>(8 * g + i);
+            }
+        }
+    }
+    const std::uint8_t actions[3][9] = {{1, 2, 0x39, 0, 0, 36, 0, 1, 0},
+                                        {0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                        {1, 46, 0, 0, 0, 29, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        std::copy_n(actions[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorAction(i)));
+    }
+    form.ShowIndicators();
+    form.FillFreeWsLeds();
+    form.ShowWsGroup();
+    form.ShowIndicatorActions();
+}
+
+void Save(TForm& form, const fs::path& file) {
+    const QImage image = form.Widget()->grab().toImage();
+    if (!image.save(QString::fromStdString(file.string()))) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    } else {
+        std::printf("%s (%dx%d)\n", file.c_str(), image.width(), image.height());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +178,28 @@ int main(int argc, char** argv) {
         }
         form->Close();
         delete form;
+    }
+    for (const int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            auto* form = new TMainForm(nullptr);
+            ShowSampleLighting(*form);
+            form->Show();
+            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            for (TTabSheet* tab : {form->TabSheet10, form->TabSheet11}) {
+                form->PageControl1->SetActivePage(tab);
+                form->PageControl1Change(form->PageControl1);
+                ProcessMessages();
+                Save(*form, output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
+            }
+            form->Close();
+            delete form;
+        }
     }
     fs::remove_all(folder, error);
     return 0;
