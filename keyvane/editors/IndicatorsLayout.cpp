@@ -1,4 +1,4 @@
-// The indicator groups on the switch-LED tab (below the colour and effect
+// The indicator groups on the switch-LED tab (right of the colour and effect
 // groups) and the indicator-action groups on the WS2812 tab (below the
 // WS2812 groups), side by side in the order CAPS, SCROLL, NUM.
 #include "MainForm.h"
@@ -30,28 +30,27 @@ void TMainForm::CreateIndicatorGroups() {
     for (int i = 0; i < indicator::kCount; ++i) {
         IndicatorControls& c = Indicators.at(static_cast<std::size_t>(i));
         const auto& n = names[i];
-        c.Group = NewControl<TGroupBox>(TabSheet10, Numbered("GroupBox", n.Group), 8 + 416 * i, 240,
-                                        408, 226, n.Caption);
-        c.SourcePanel = NewControl<TPanel>(c.Group, Numbered("IndicatorSourcePanel", i), 8, 20, 392,
-                                           48);
+        c.Group = NewControl<TGroupBox>(TabSheet10, Numbered("GroupBox", n.Group), 456 + 268 * i, 8,
+                                        264, 330, n.Caption);
+        c.SourcePanel = NewControl<TPanel>(c.Group, Numbered("IndicatorSourcePanel", i), 8, 20, 248,
+                                           68);
         c.SourcePanel->SetBevelOuter(bvNone);
-        c.On = NewControl<TCheckBox>(c.SourcePanel, Numbered("CheckBox", n.On), 6, 4, 300, 20, "启用");
+        c.On = NewControl<TCheckBox>(c.SourcePanel, Numbered("CheckBox", n.On), 6, 2, 236, 20, "启用");
         c.SwitchLed = NewControl<TRadioButton>(c.SourcePanel, Numbered("RadioButton", n.SwitchLed), 6,
-                                               26, 180, 20, "轴灯");
-        c.Ws2812 = NewControl<TRadioButton>(c.SourcePanel, Numbered("RadioButton", n.Ws2812), 196,
-                                            26, 190, 20, "WS2812灯珠");
-        c.Follow = NewControl<TCheckBox>(c.Group, Numbered("CheckBox", n.Follow), 14, 74, 380, 20,
+                                               24, 236, 20, "轴灯");
+        c.Ws2812 = NewControl<TRadioButton>(c.SourcePanel, Numbered("RadioButton", n.Ws2812), 6, 46,
+                                            236, 20, "WS2812灯珠");
+        c.Follow = NewControl<TCheckBox>(c.Group, Numbered("CheckBox", n.Follow), 14, 96, 242, 20,
                                          "跟随背光灯效");
         for (int e = 0; e < indicator::kEffects; ++e) {
             c.Effects.at(static_cast<std::size_t>(e)) = NewControl<TRadioButton>(
-                c.Group, Numbered("RadioButton", n.FirstEffect + e), e % 2 == 0 ? 14 : 204,
-                98 + 22 * (e / 2), 186, 20);
+                c.Group, Numbered("RadioButton", n.FirstEffect + e), 14, 122 + 22 * e, 242, 20);
         }
-        c.Swatch = NewControl<TImage>(c.Group, Numbered("Image", i + 1), 14, 146, 49, 30);
-        c.LedLabel = NewControl<TLabel>(c.Group, Numbered("Label", n.Label), 76, 153, 320, 16, "轴灯");
-        c.Choose = NewControl<TButton>(c.Group, Numbered("Button", n.Choose), 14, 186, 186, 28,
+        c.Swatch = NewControl<TImage>(c.Group, Numbered("Image", i + 1), 14, 214, 49, 30);
+        c.LedLabel = NewControl<TLabel>(c.Group, Numbered("Label", n.Label), 72, 221, 184, 16, "轴灯");
+        c.Choose = NewControl<TButton>(c.Group, Numbered("Button", n.Choose), 14, 254, 236, 28,
                                        "选择灯珠");
-        c.Apply = NewControl<TButton>(c.Group, Numbered("Button", n.Apply), 208, 186, 186, 28, "应用");
+        c.Apply = NewControl<TButton>(c.Group, Numbered("Button", n.Apply), 14, 288, 236, 28, "应用");
 
         for (TControl* control : std::initializer_list<TControl*>{
                  c.Group, c.On, c.SwitchLed, c.Ws2812, c.Follow, c.Swatch, c.LedLabel, c.Choose,

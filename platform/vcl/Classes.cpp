@@ -88,9 +88,7 @@ void TComponent::AttachObject(QObject* object, HostLink* link) {
 }
 
 TComponent::~TComponent() {
-    if (owner_ != nullptr && !name_.empty()) {
-        owner_->named_.erase(Upper(name_));
-    }
+    Unregister();
     ForgetOwnedNames();
     if (object_ != nullptr) {
         // Nothing inside may run a handler while it is being taken apart: a
@@ -108,20 +106,35 @@ void TComponent::ForgetOwnedNames() {
     named_.clear();
 }
 
-void TComponent::SetName(const std::string& name) {
-    if (owner_ != nullptr && !name_.empty()) {
-        owner_->named_.erase(Upper(name_));
+// Each component removes its own entry only: another one of the same name
+// keeps its own.
+void TComponent::Unregister() {
+    if (owner_ == nullptr || name_.empty()) {
+        return;
     }
+    auto [first, last] = owner_->named_.equal_range(Upper(name_));
+    for (auto it = first; it != last; ++it) {
+        if (it->second == this) {
+            owner_->named_.erase(it);
+            return;
+        }
+    }
+}
+
+void TComponent::SetName(const std::string& name) {
+    Unregister();
     name_ = name;
     if (object_ != nullptr) {
         object_->setObjectName(QString::fromStdString(name));
     }
     if (owner_ != nullptr && !name_.empty()) {
-        owner_->named_[Upper(name_)] = this;
+        // Entries of one name keep their order, and FindComponent finds the
+        // first: a later component of the same owner never shadows it.
+        owner_->named_.emplace(Upper(name_), this);
     }
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
-    auto it = named_.find(Upper(name));
-    return it == named_.end() ? nullptr : it->second;
+    auto it = named_.lower_bound(Upper(name));
+    return it == named_.end() || it->first != Upper(name) ? nullptr : it->second;
 }

@@ -24,6 +24,11 @@ TButton::TButton(TWinControl* parent)
     });
 }
 
+void TButton::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    static_cast<QPushButton*>(Widget())->setDefault(isDefault);
+}
+
 void TButton::ApplyCaption() {
     static_cast<QPushButton*>(Widget())->setText(ToQString(Caption()));
 }
@@ -37,17 +42,31 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent, MakeWidget<ControlWidget<
 }
 
 void TLabel::ApplyCaption() {
-    auto* label = static_cast<QLabel*>(Widget());
-    label->setText(ToQString(Caption()));
-    if (autoSize_) {
-        label->adjustSize();
-    }
+    static_cast<QLabel*>(Widget())->setText(ToQString(Caption()));
+    FitText();
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    if (autoSize_) {
-        Widget()->adjustSize();
+    FitText();
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
+                                     : alignment == taCenter     ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft;
+    static_cast<QLabel*>(Widget())->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void TLabel::FitText() {
+    if (!autoSize_) {
+        return;
+    }
+    const int right = Left() + Width();
+    Widget()->adjustSize();
+    if (alignment_ == taRightJustify) {
+        SetLeft(right - Width());
     }
 }
 

@@ -27,6 +27,11 @@ class Indicators : public LightingEditorsFixture {};
 
 TEST_F(Indicators, RecordsShowOnTheirControls) {
     TMainForm& form = Connected();
+    // The chain of reads brought the keyboard's own records.
+    EXPECT_EQ(form.LightingBlock, DeviceLighting());
+    EXPECT_TRUE(form.Indicators[1].On->Checked());
+    EXPECT_TRUE(form.Indicators[2].Effects[3]->Checked());
+    EXPECT_EQ(form.Indicators[2].Swatch->Canvas()->Pixel(0, 0), RGB(0, 0, 255));
     LightingBlock block = DeviceLighting();
     // CAPS: on, switch LED, fixed colour; SCROLL: WS2812 LED 30, following
     // the effect, flashing; NUM: off, source bits 3, an effect no button has.
@@ -52,7 +57,7 @@ TEST_F(Indicators, RecordsShowOnTheirControls) {
     const auto& num = form.Indicators[2];
     EXPECT_FALSE(num.On->Checked());
     EXPECT_TRUE(num.Ws2812->Checked());
-    EXPECT_TRUE(num.Effects[0]->Checked());  // the design's choice stays
+    EXPECT_TRUE(num.Effects[3]->Checked());  // as the block before left it
     // Showing wrote back what it showed and nothing else.
     EXPECT_EQ(form.LightingBlock, block);
 
@@ -62,7 +67,7 @@ TEST_F(Indicators, RecordsShowOnTheirControls) {
     ASSERT_TRUE(PumpUntil([&] { return SentWith(CMD_SET_INDICATOR).size() == 1; }));
     const SentFrame frame = SentWith(CMD_SET_INDICATOR)[0];
     EXPECT_EQ(frame[1], 2);
-    EXPECT_EQ(frame[2], 0x02);  // WS2812 written as bit 1, effect 0, off
+    EXPECT_EQ(frame[2], 0x02 | (3 << 4));  // WS2812 written as bit 1, effect 3, off
     EXPECT_TRUE(std::equal(frame.begin() + 2, frame.begin() + 11,
                            form.LightingBlock.begin() + static_cast<std::ptrdiff_t>(Record(2, 0))));
     EXPECT_TRUE(std::all_of(frame.begin() + 11, frame.end(), [](std::uint8_t b) { return b == 0; }));
@@ -105,7 +110,7 @@ TEST_F(Indicators, EditsReachTheRecordAndApplySendsIt) {
 }
 
 TEST_F(Indicators, WithoutTheKeyboardApplyAndUploadSendNothing) {
-    TMainForm& form = StartWith();
+    TMainForm& form = Unconnected();
     LightingBlock block = DeviceLighting();
     GiveLighting(form, block);
     form.Indicators[0].Ws2812->SetChecked(true);
@@ -184,7 +189,7 @@ TEST_F(Indicators, ActionFunctionsAreClearedShownAndUploaded) {
 }
 
 TEST_F(Indicators, ChangeOfLanguageKeepsTheChosenLedInTheLabels) {
-    TMainForm& form = StartWith();
+    TMainForm& form = Unconnected();
     EXPECT_EQ(form.Indicators[0].LedLabel->Caption(), Text(88));  // until first shown
     LightingBlock block = DeviceLighting();
     block.at(Record(2, 0)) |= 0x02;

@@ -9,6 +9,7 @@
 
 #include "KbdsimWindowFixture.h"
 #include "LightingBlock.h"
+#include "ProtocolCodes.h"
 
 class LightingEditorsFixture : public KbdsimWindowFixture {
 protected:
@@ -67,10 +68,22 @@ protected:
         return frames;
     }
 
-    // Connects and shows the window, so that list boxes take clicks.
+    // The window with a keyboard it does not look for (its poll stopped),
+    // shown.
+    TMainForm& Unconnected() {
+        TMainForm& form = StartWith();
+        form.Timer1->SetEnabled(false);
+        form.Show();
+        return form;
+    }
+
+    // Connects, waits for the lighting block of the chain of reads (the
+    // buzzer request follows it), and shows the window, so that list boxes
+    // take clicks.
     TMainForm& Connected(const kbdsim::SimConfig& config = kbdsim::SimConfig{}) {
         TMainForm& form = StartWith(config);
         ConnectKeyboard(form);
+        EXPECT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_BUZZER) == 1; })) << Codes();
         form.PageControl1->SetActivePage(form.TabSheet11);
         form.Show();
         return form;

@@ -86,7 +86,7 @@ TEST(WsGroupRecord, StoringAListKeepsToTheThirtyTwoEntries) {
 }
 
 TEST_F(Ws2812Groups, ShowsTheSelectedGroupAndTheLedsNoGroupLists) {
-    TMainForm& form = StartWith();
+    TMainForm& form = Unconnected();
     EXPECT_EQ(ItemsOf(form.WsLBGroupSel), Numbers({0, 1, 2, 3}));
     EXPECT_EQ(form.WsLBGroupSel->ItemIndex(), 0);
     EXPECT_EQ(ItemsOf(form.WsLBLedSel), Range(0, 31));
@@ -114,6 +114,22 @@ TEST_F(Ws2812Groups, ShowsTheSelectedGroupAndTheLedsNoGroupLists) {
     EXPECT_EQ(form.WS2812_Brightness->Position(), 42);
     EXPECT_EQ(form.Image5->Canvas()->Pixel(0, 0), RGB(0x12, 255, 0));
     EXPECT_EQ(form.Image5->Canvas()->Pixel(48, 48), RGB(0x12, 255, 0));
+}
+
+TEST_F(Ws2812Groups, AfterConnectingTheControlsShowTheKeyboardsGroups) {
+    TMainForm& form = Connected();
+    // Groups 0 and 1 of the simulated keyboard list LEDs 0 .. 7 and 8 .. 15.
+    EXPECT_EQ(ItemsOf(form.WsLBGroupLedSel), Range(0, 7));
+    EXPECT_EQ(ItemsOf(form.WsLBLedSel), Range(16, 31));
+    EXPECT_TRUE(form.CheckBox7->Checked());
+    EXPECT_TRUE(form.RadioButton23->Checked());
+    EXPECT_EQ(form.WS2812_Brightness->Position(), 60);
+    ClickItem(form.WsLBGroupSel, 1);
+    EXPECT_EQ(ItemsOf(form.WsLBGroupLedSel), Range(8, 15));
+    EXPECT_TRUE(form.RadioButton20->Checked());
+    EXPECT_FALSE(form.CheckBox7->Checked());
+    EXPECT_TRUE(PumpUntil([&] { return SentWith(CMD_WRITE_WS_GROUP).size() == 1; }));
+    EXPECT_EQ(DeviceLighting(), form.LightingBlock);
 }
 
 TEST_F(Ws2812Groups, MovesLedsBetweenTheGroupAndTheFreeLeds) {
@@ -196,8 +212,7 @@ TEST_F(Ws2812Groups, ChangingGroupWritesTheGroupLeftBehindOnce) {
 }
 
 TEST_F(Ws2812Groups, WithoutTheKeyboardNothingIsSent) {
-    TMainForm& form = StartWith();
-    form.Show();
+    TMainForm& form = Unconnected();
     GiveLighting(form, DeviceLighting());
     form.WsLBGroupLedSel->Items().Clear();
     const LightingBlock before = form.LightingBlock;
@@ -218,8 +233,7 @@ TEST_F(Ws2812Groups, WithoutTheKeyboardNothingIsSent) {
 }
 
 TEST_F(Ws2812Groups, ColourSlotTakesTheDialogsColourIntoTheShownGroup) {
-    TMainForm& form = StartWith();
-    form.Show();
+    TMainForm& form = Unconnected();
     LightingBlock block = DeviceLighting();
     GiveLighting(form, block);
     modal_.CancelColor();
