@@ -340,6 +340,11 @@ public:
     void CheckBox6Click(TObject* Sender);
     void IndicatorModeSelectClick(TObject* Sender);
     void Image1Click(TObject* Sender);
+    void Button27Click(TObject* Sender);
+    void Button28Click(TObject* Sender);
+    void Button31Click(TObject* Sender);
+    // The LED picker for a switch LED, the number picker for a WS2812 LED.
+    void ChooseIndicatorLed(int Indicator);
     void Button30Click(TObject* Sender);
     void Button29Click(TObject* Sender);
     void Button32Click(TObject* Sender);

@@ -4,7 +4,9 @@
 // block at once; the source and effect buttons reach it on Apply. Each
 // record goes to the keyboard on its own.
 #include <cstring>
+#include <memory>
 
+#include "LedSelect.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
 #include "ReportFrame.h"
@@ -158,6 +160,41 @@ void TMainForm::Image1Click(TObject* Sender) {
     LightingBlock.at(red) = GetRValue(colour);
     LightingBlock.at(red + 1) = GetGValue(colour);
     LightingBlock.at(red + 2) = GetBValue(colour);
+}
+
+void TMainForm::Button27Click(TObject*) {
+    ChooseIndicatorLed(0);
+}
+
+void TMainForm::Button28Click(TObject*) {
+    ChooseIndicatorLed(1);
+}
+
+void TMainForm::Button31Click(TObject*) {
+    ChooseIndicatorLed(2);
+}
+
+void TMainForm::ChooseIndicatorLed(int Indicator) {
+    if (!indicator::Valid(Indicator)) {
+        return;
+    }
+    const std::size_t record = lighting::IndicatorRecord(Indicator);
+    if (Indicators.at(static_cast<std::size_t>(Indicator)).SwitchLed->Checked()) {
+        // Closed without a click on a key, the picker leaves the record's
+        // choice as it was preloaded.
+        int choice[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            choice[k] = LightingBlock.at(record + indicator::kLedByte0 + k);
+        }
+        auto picker = std::make_unique<TLedSel>(this, this, &choice[0], &choice[1], &choice[2],
+                                                &choice[3], DpiScale);
+        picker->ShowModal();
+        picker.reset();
+        for (std::size_t k = 0; k < 4; ++k) {
+            LightingBlock.at(record + indicator::kLedByte0 + k) = static_cast<std::uint8_t>(choice[k]);
+        }
+    }
+    ShowIndicatorLedLabel(Indicator);
 }
 
 void TMainForm::Button30Click(TObject*) {

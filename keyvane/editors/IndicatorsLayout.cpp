@@ -24,6 +24,9 @@ void TMainForm::CreateIndicatorGroups() {
     const TNotifyEvent follow[indicator::kCount] = {Bind(this, &TMainForm::CheckBox4Click),
                                                     Bind(this, &TMainForm::CheckBox5Click),
                                                     Bind(this, &TMainForm::CheckBox6Click)};
+    const TNotifyEvent choose[indicator::kCount] = {Bind(this, &TMainForm::Button27Click),
+                                                    Bind(this, &TMainForm::Button28Click),
+                                                    Bind(this, &TMainForm::Button31Click)};
     const TNotifyEvent apply[indicator::kCount] = {Bind(this, &TMainForm::Button30Click),
                                                    Bind(this, &TMainForm::Button29Click),
                                                    Bind(this, &TMainForm::Button32Click)};
@@ -66,6 +69,7 @@ void TMainForm::CreateIndicatorGroups() {
         c.Ws2812->OnClick = Bind(this, &TMainForm::IndicatorModeSelectClick);
         c.Follow->OnClick = follow[i];
         c.Swatch->OnClick = Bind(this, &TMainForm::Image1Click);
+        c.Choose->OnClick = choose[i];
         c.Apply->OnClick = apply[i];
     }
 }

@@ -1,6 +1,7 @@
 // Writes PNG screenshots of Keyvane's main window: several window styles,
 // both languages, 96 and 144 pixels per inch, the system tab and the
-// designed start tab. Runs without a display.
+// designed start tab; the lighting tabs and the LED picker with sample
+// data. Runs without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -16,6 +17,8 @@
 #include <filesystem>
 #include <string>
 
+#include "HwDescription.h"
+#include "LedSelect.h"
 #include "MainForm.h"
 #include "ProgramFolder.h"
 #include "Screen.h"
@@ -197,6 +200,16 @@ int main(int argc, char** argv) {
                 ProcessMessages();
                 Save(*form, output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
             }
+            // The LED picker over the simulated keyboard's description.
+            const kbdsim::HwConfigImage description = kbdsim::BuildHwConfigImage(kbdsim::HwVariant{});
+            std::copy(description.begin(), description.end(), form->HwConfigImage.begin());
+            int choice[4] = {};
+            auto* picker = new TLedSel(form, form, &choice[0], &choice[1], &choice[2], &choice[3],
+                                       form->DpiScale);
+            picker->Show();
+            ProcessMessages();
+            Save(*picker, output / ("ledpicker" + suffix));
+            delete picker;
             form->Close();
             delete form;
         }
