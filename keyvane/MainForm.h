@@ -76,6 +76,9 @@ public:
     // The one colour dialog of the window: indicator, WS2812 and picture
     // colours.
     TColorDialog* ColorDialog1 = nullptr;
+    // ColorDialog1 opened on Colour; true with the colour chosen in it,
+    // false (Colour kept) when cancelled.
+    bool PickColour(TColor& Colour);
 
     // ------------------------------------------------ published handlers
     void FormClose(TObject* Sender, TCloseAction& Action);

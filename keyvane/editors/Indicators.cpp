@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ColourSwatch.h"
 #include "LedSelect.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
@@ -17,13 +18,6 @@ namespace {
 int IndicatorOf(TObject* Sender) {
     auto* component = dynamic_cast<TComponent*>(Sender);
     return component != nullptr && indicator::Valid(component->Tag()) ? component->Tag() : -1;
-}
-
-void FillSwatch(TImage* swatch, TColor colour) {
-    TCanvas* canvas = swatch->Canvas();
-    canvas->Brush().Color = colour;
-    canvas->Brush().Style = bsSolid;
-    canvas->FillRect(Rect(0, 0, swatch->Width(), swatch->Height()));
 }
 
 void SetBit(std::uint8_t& byte, std::uint8_t bit, bool on) {
@@ -64,9 +58,7 @@ void TMainForm::ShowIndicators() {
         if (effect < indicator::kEffects) {
             c.Effects.at(static_cast<std::size_t>(effect))->SetChecked(true);
         }
-        FillSwatch(c.Swatch, RGB(LightingBlock.at(record + indicator::kRed),
-                                 LightingBlock.at(record + indicator::kRed + 1),
-                                 LightingBlock.at(record + indicator::kRed + 2)));
+        FillSwatch(c.Swatch, StoredColour(LightingBlock, record + indicator::kRed));
     }
 }
 
@@ -150,16 +142,11 @@ void TMainForm::Image1Click(TObject* Sender) {
         return;
     }
     TImage* swatch = Indicators.at(static_cast<std::size_t>(i)).Swatch;
-    ColorDialog1->Color = swatch->Canvas()->Pixel(0, 0);
-    if (!ColorDialog1->Execute()) {
-        return;
+    TColor colour = SwatchColour(swatch);
+    if (PickColour(colour)) {
+        FillSwatch(swatch, colour);
+        StoreColour(LightingBlock, lighting::IndicatorRecord(i) + indicator::kRed, colour);
     }
-    const TColor colour = ColorDialog1->Color;
-    FillSwatch(swatch, colour);
-    const std::size_t red = lighting::IndicatorRecord(i) + indicator::kRed;
-    LightingBlock.at(red) = GetRValue(colour);
-    LightingBlock.at(red + 1) = GetGValue(colour);
-    LightingBlock.at(red + 2) = GetBValue(colour);
 }
 
 void TMainForm::Button27Click(TObject*) {

@@ -5,6 +5,7 @@
 // records that lie before the groups.
 #include <algorithm>
 
+#include "ColourSwatch.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
 
@@ -52,10 +53,8 @@ void TMainForm::PaintWsColourSlot(int Slot, TColor Colour) {
         return;
     }
     TImage* image = WsColourImages.at(static_cast<std::size_t>(Slot));
+    FillSwatch(image, Colour);
     TCanvas* canvas = image->Canvas();
-    canvas->Brush().Color = Colour;
-    canvas->Brush().Style = bsSolid;
-    canvas->FillRect(Rect(0, 0, image->Width(), image->Height()));
     canvas->Font().SetStyle(fsBold);
     canvas->Font().SetColor(
         RGB(255 - GetRValue(Colour), 255 - GetGValue(Colour), 255 - GetBValue(Colour)));
@@ -91,9 +90,7 @@ void TMainForm::ShowWsGroup() {
     brightness = std::min<std::uint8_t>(brightness, wsgroup::kMaxBrightness);
     WS2812_Brightness->SetPosition(brightness);
     for (int k = 0; k < wsgroup::kColourSlots; ++k) {
-        const std::size_t colour = wsgroup::At(g, wsgroup::kColours + 3 * static_cast<std::size_t>(k));
-        PaintWsColourSlot(k, RGB(LightingBlock.at(colour), LightingBlock.at(colour + 1),
-                                 LightingBlock.at(colour + 2)));
+        PaintWsColourSlot(k, StoredColour(LightingBlock, wsgroup::ColourSlot(g, k)));
     }
     ListNumbers(WsLBGroupLedSel->Items(), wsgroup::ListedLeds(LightingBlock, g));
 }
@@ -205,16 +202,11 @@ void TMainForm::WS_ImgClick(TObject* Sender) {
         !wsgroup::ValidGroup(g)) {
         return;
     }
-    ColorDialog1->Color = image->Canvas()->Pixel(0, 0);
-    if (!ColorDialog1->Execute()) {
-        return;
+    TColor colour = SwatchColour(image);
+    if (PickColour(colour)) {
+        PaintWsColourSlot(image->Tag(), colour);
+        StoreColour(LightingBlock, wsgroup::ColourSlot(g, image->Tag()), colour);
     }
-    const TColor colour = ColorDialog1->Color;
-    PaintWsColourSlot(image->Tag(), colour);
-    const std::size_t at = wsgroup::At(g, wsgroup::kColours + 3 * static_cast<std::size_t>(image->Tag()));
-    LightingBlock.at(at) = GetRValue(colour);
-    LightingBlock.at(at + 1) = GetGValue(colour);
-    LightingBlock.at(at + 2) = GetBValue(colour);
 }
 
 void TMainForm::Button33Click(TObject*) {

@@ -42,6 +42,11 @@ inline std::size_t At(int g, std::size_t field) {
     return lighting::WsGroup(g) + field;
 }
 
+// Offset of colour slot k (0 .. 3) of group g in the block.
+inline std::size_t ColourSlot(int g, int k) {
+    return At(g, kColours + 3 * static_cast<std::size_t>(k));
+}
+
 // The listed entries of group g as the record holds them: the first LED
 // count entries, at most 32 of them, whatever numbers they carry.
 std::vector<int> ListedLeds(const LightingBlock& block, int g);
