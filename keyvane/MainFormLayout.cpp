@@ -34,7 +34,13 @@ void TMainForm::CreateDesignedControls() {
         this->*sheet.Sheet = page;
     }
 
+    CreateFunctionLayerTab();
+    CreateMacroTab();
+    CreateLockKeyTab();
     CreateSystemTab();
+    // The trigger-layer tab's sub-tabs first: the layer-state controls lie
+    // over the free end of their row.
+    CreateTriggerLayerTab();
     CreateLayerStateControls();
     CreateLightingControls();
     CreatePowerAndBuzzerControls();

@@ -2,37 +2,12 @@
 // editor moves its step into its own file and removes it here.
 #include "MainForm.h"
 
-// Key-function picker.
-bool TMainForm::PickKeyFunction(std::uint8_t*, int) {
-    return false;
-}
-
-// Function-layer editor.
-void TMainForm::InitLayerTabs() {}
-
-// Trigger-layer editor.
-void TMainForm::BuildFnKeyList() {}
-void TMainForm::BuildComboKeyList() {}
-void TMainForm::BuildRepeatKeyList() {}
-void TMainForm::BuildTwoInOneKeyList() {}
-void TMainForm::BuildHoldKeyList() {}
-void TMainForm::DeleteTriggerListGrids() {}
-
-// Macro and lock-key editors.
-void TMainForm::InitMacroEdit() {}
-void TMainForm::InitLockKeyEdit() {}
 
 // Replies that the keyboard dispatch hands to the editors. Each editor runs
 // its own ReplyAssembler step (Assemblers.For(code)).
-void TMainForm::OnFunctionLayerData(const std::uint8_t*) {}
-void TMainForm::OnTriggerLayerData(const std::uint8_t*) {}
-void TMainForm::OnMacroGroupData(const std::uint8_t*) {}
-void TMainForm::OnLockKeyData(const std::uint8_t*) {}
 void TMainForm::OnBacklightPictureData(const std::uint8_t*) {}
 
 // The key pictures, rebuilt from every complete hardware description.
-void TMainForm::BuildFunctionLayerIcons(int) {}
-void TMainForm::BuildTriggerKeyPicture(TPanel*) {}
 // The custom-picture tab's build begins by fitting the switch-LED controls
 // to the LED type; the picture tab itself is built only when that returns
 // true (a keyboard without switch LEDs has none).

@@ -9,6 +9,7 @@
 #include "ColourSwatch.h"
 #include "LedSelect.h"
 #include "MainForm.h"
+#include "NumSelect.h"
 #include "ProtocolCodes.h"
 #include "ReportFrame.h"
 
@@ -180,6 +181,13 @@ void TMainForm::ChooseIndicatorLed(int Indicator) {
         for (std::size_t k = 0; k < 4; ++k) {
             LightingBlock.at(record + indicator::kLedByte0 + k) = static_cast<std::uint8_t>(choice[k]);
         }
+    } else {
+        int number = LightingBlock.at(record + indicator::kWsLed);
+        auto picker = std::make_unique<TnSelect>(this, 8, 4, 0, wsgroup::kMaxLeds - 1, &number,
+                                                 DpiScale);
+        picker->ShowModal();
+        picker.reset();
+        LightingBlock.at(record + indicator::kWsLed) = static_cast<std::uint8_t>(number);
     }
     ShowIndicatorLedLabel(Indicator);
 }

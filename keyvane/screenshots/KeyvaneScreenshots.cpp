@@ -1,7 +1,11 @@
 // Writes PNG screenshots of Keyvane's main window: several window styles,
 // both languages, 96 and 144 pixels per inch, the system tab and the
-// designed start tab; the lighting tabs and the LED picker with sample
-// data. Runs without a display.
+// designed start tab; the function-layer tab connected to the simulated
+// keyboard; then the key-function picker (each tab) and the number and time
+// pickers in both languages at 96 and 144 pixels per inch; each list of the
+// trigger-layer tab with a layer read from the simulated keyboard; the two
+// lighting tabs with sample records and the LED picker, in both languages
+// at 96 and 144 pixels per inch. Runs without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -11,19 +15,26 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "FuncSelect.h"
 #include "HwDescription.h"
 #include "LedSelect.h"
+#include "LocalBackend.h"
 #include "MainForm.h"
+#include "NumSelect.h"
+#include "TimeSelect.h"
 #include "ProgramFolder.h"
 #include "Screen.h"
 #include "WindowStyles.h"
 #include "vcl/IniFiles.h"
+#include "vcl/Mouse.h"
 #include "vcl/ScriptedModal.h"
 #include "win/Messages.h"
 
@@ -36,6 +47,7 @@ struct Shot {
     const char* style;
     const char* language;
     bool systemTab;
+    int triggerList = -1;  // 0 to 4: the trigger-layer tab with that list
 };
 
 const Shot kShots[] = {
@@ -53,6 +65,18 @@ const Shot kShots[] = {
     {96, "Steel", "English", true},
     {96, "Dusk", "English", true},
     {144, "Rose Petal", "English", true},
+    {96, "System", "English", false, 0},
+    {96, "System", "English", false, 1},
+    {96, "System", "English", false, 2},
+    {96, "System", "English", false, 3},
+    {96, "System", "English", false, 4},
+    {144, "System", "简体中文", false, 0},
+    {144, "System", "简体中文", false, 1},
+    {144, "System", "简体中文", false, 2},
+    {144, "System", "简体中文", false, 3},
+    {144, "System", "简体中文", false, 4},
+    {96, "System", "简体中文", false, 1},
+    {144, "System", "English", false, 3},
 };
 
 int StyleIndex(const std::string& name) {
@@ -70,7 +94,11 @@ int StyleIndex(const std::string& name) {
 
 std::string FileName(const Shot& shot) {
     std::string name = std::string(shot.style) + "_" + shot.language + "_" +
-                       std::to_string(shot.ppi) + (shot.systemTab ? "_system" : "_start") + ".png";
+                       std::to_string(shot.ppi) +
+                       (shot.triggerList >= 0 ? "_trigger" + std::to_string(shot.triggerList)
+                        : shot.systemTab      ? "_system"
+                                              : "_start") +
+                       ".png";
     for (char& c : name) {
         if (c == ' ') {
             c = '-';
@@ -120,12 +148,184 @@ void ShowSampleLighting(TMainForm& form) {
     form.ShowIndicatorActions();
 }
 
-void Save(TForm& form, const fs::path& file) {
-    const QImage image = form.Widget()->grab().toImage();
+void Save(QWidget* widget, const fs::path& file) {
+    ProcessMessages();
+    const QImage image = widget->grab().toImage();
     if (!image.save(QString::fromStdString(file.string()))) {
         std::fprintf(stderr, "cannot write %s\n", file.c_str());
     } else {
         std::printf("%s (%dx%d)\n", file.c_str(), image.width(), image.height());
+    }
+}
+
+// The pickers as a user meets them: the key-function picker in the macro
+// mode (all five tabs) with a keyboard that reported 40 scan entries and 15
+// effects, the number picker of a repeat count, the time picker of a
+// two-in-one time.
+void ShootPickers(const fs::path& folder, const fs::path& output) {
+    SetCursorPosOverride(TPoint{400, 300});
+    for (int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            auto* form = new TMainForm(nullptr);
+            form->HwConfigImage[kKeyScanCountOffset] = 40;
+            form->LightingBlock[lighting::kEffectCount] = 15;
+            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            std::uint8_t target[4] = {};
+            {
+                TFuncSel picker(form, form, target, 2);
+                picker.ComboBox22->SetItemIndex(4);  // the longest effect name in English
+                picker.Show();
+                TTabSheet* sheets[] = {picker.TabSheet1, picker.TabSheet2, picker.TabSheet3,
+                                       picker.TabSheet4, picker.TabSheet5};
+                for (int i = 0; i < 5; ++i) {
+                    picker.PageControl1->SetActivePage(sheets[i]);
+                    Save(picker.Widget(), output / ("picker_tab" + std::to_string(i + 1) + suffix));
+                }
+            }
+            int number = 0;
+            {
+                TnSelect numbers(form, 13, 10, 0, 127, &number, form->DpiScale);
+                numbers.Show();
+                Save(numbers.Widget(), output / ("number_picker" + suffix));
+            }
+            {
+                TTSel time(form, 10, 1000, &number);
+                time.Show();
+                Save(time.Widget(), output / ("time_picker" + suffix));
+                time.Edit1->SetText("2000");
+                Save(time.Widget(), output / ("time_picker_invalid" + suffix));
+            }
+            form->Close();
+            delete form;
+        }
+    }
+    SetCursorPosOverride(std::nullopt);
+}
+
+// Handles messages until done() holds or two seconds have passed.
+template <class Done>
+bool PumpUntil(Done done) {
+    QTimer heartbeat;
+    heartbeat.start(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        WaitAndProcessMessages();
+    }
+    return done();
+}
+
+// The function-layer tab against the simulated keyboard, its layer 0 read
+// from it.
+void FunctionLayerShots(const fs::path& folder, const fs::path& output) {
+    const struct {
+        int ppi;
+        const char* language;
+    } shots[] = {{96, "English"}, {96, "简体中文"}, {144, "English"}, {144, "简体中文"}};
+    for (const auto& shot : shots) {
+        {
+            TIniFile skin((folder / "Skin.ini").string());
+            skin.WriteInteger("SkinCfg", "SkinID", 0);
+            skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
+        }
+        SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(kbdsim::Simulator::Create()));
+        auto* form = new TMainForm(nullptr);
+        form->PageControl1->SetActivePage(form->TabSheet1);
+        form->PageControl1Change(form->PageControl1);
+        form->Show();
+        form->Timer1Timer(form->Timer1);
+        bool ready = PumpUntil([&] { return !form->FunctionLayerIcons.empty(); });
+        if (ready) {
+            form->Button1Click(form->Button1);
+            ready = PumpUntil([&] { return form->Button1->Enabled(); });
+        }
+        if (!ready) {
+            std::fprintf(stderr, "the simulated keyboard did not answer\n");
+        }
+        Save(form->Widget(), output / (std::string("System_") + shot.language + "_" +
+                             std::to_string(shot.ppi) + "_function-layers.png"));
+        form->Close();
+        delete form;
+        hid::RemoveAllBackends();
+    }
+}
+
+// A layer with a few records of each kind, as the simulated keyboard holds
+// it for the trigger-layer shots.
+void PutSampleTriggerLayer(kbdsim::DeviceAreas& areas) {
+    auto& layer = areas.trigLayers[2];
+    const std::uint8_t records[][16] = {
+        {50, 1, KF_FN_LAYER_TOP, 1, 0, 0, KF_TRIG_LAYER_SELECT, 3, 0, 0, KF_BKL_BRIGHTER},
+        {0x05, 50, 20, 22, 0, 0, KF_KEY, 0x06, 0, 0, KF_MEDIA_KEY, 0, 0xE9, 0},
+        {30, 0x07, KF_KEY, 0x28},
+        {31, 0x01, 250, 0, KF_KEY, 0x2A, 0, 0, KF_KEY, 0x4C, 0, 0, KF_MACRO_RUN, 0, 0, 0},
+        {32, 0x15, KF_KEY, 0x29, 0, 0, KF_BKL_NEXT_EFFECT},
+    };
+    for (int l = 0; l < trigger::ListCount; ++l) {
+        const auto list = static_cast<trigger::List>(l);
+        std::copy(records[l], records[l] + trigger::kLists[l].recordSize,
+                  layer.begin() + static_cast<std::ptrdiff_t>(trigger::Record(list, 0)));
+    }
+}
+
+// The trigger-layer tab with one of its lists, the simulated keyboard
+// connected and its layer 2 read.
+void ShowTriggerLayer(TMainForm& form, int list) {
+    form.PageControl1->SetActivePage(form.TabSheet2);
+    TTabSheet* const sheets[] = {form.TabSheet3, form.TabSheet4, form.TabSheet5, form.TabSheet6,
+                                 form.TabSheet7};
+    form.PageControl2->SetActivePage(sheets[list]);
+    form.PageControl2Change(form.PageControl2);
+    form.Timer1Timer(form.Timer1);
+    if (!PumpUntil([&] { return !form.TriggerKeyImages.empty(); })) {
+        std::fprintf(stderr, "the simulated keyboard did not connect\n");
+        return;
+    }
+    form.ComboBox2->SetItemIndex(2);
+    form.Button6->Click();
+    if (!PumpUntil([&] { return form.Button6->Enabled(); })) {
+        std::fprintf(stderr, "no trigger layer came\n");
+    }
+}
+
+// The two lighting tabs with sample records, and the LED picker over the
+// simulated keyboard's description.
+void ShootLighting(const fs::path& folder, const fs::path& output) {
+    for (const int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            auto* form = new TMainForm(nullptr);
+            ShowSampleLighting(*form);
+            form->Show();
+            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            for (TTabSheet* tab : {form->TabSheet10, form->TabSheet11}) {
+                form->PageControl1->SetActivePage(tab);
+                form->PageControl1Change(form->PageControl1);
+                Save(form->Widget(), output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
+            }
+            // The LED picker over the simulated keyboard's description.
+            const kbdsim::HwConfigImage description = kbdsim::BuildHwConfigImage(kbdsim::HwVariant{});
+            std::copy(description.begin(), description.end(), form->HwConfigImage.begin());
+            int choice[4] = {};
+            auto* picker = new TLedSel(form, form, &choice[0], &choice[1], &choice[2], &choice[3],
+                                       form->DpiScale);
+            picker->Show();
+            Save(picker->Widget(), output / ("ledpicker" + suffix));
+            delete picker;
+            form->Close();
+            delete form;
+        }
     }
 }
 
@@ -155,6 +355,13 @@ int main(int argc, char** argv) {
         fs::copy_file(file.path(), folder / "Language" / file.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
+    // The usage names fill the picker's consumer list.
+    for (const char* names : {"MediaKeyCode.ini", "KeyBoardCode.ini"}) {
+        const fs::path source = fs::path(ProgramFolder()) / names;
+        if (fs::exists(source, error)) {
+            fs::copy_file(source, folder / names, fs::copy_options::overwrite_existing, error);
+        }
+    }
     SetProgramFolder(folder.string());
     SetScreenSize(2560, 1440);
 
@@ -165,55 +372,31 @@ int main(int argc, char** argv) {
             skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
         }
         SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        std::shared_ptr<kbdsim::Simulator> simulator;
+        if (shot.triggerList >= 0) {
+            simulator = kbdsim::Simulator::Create();
+            simulator->WithModel(
+                [](kbdsim::KeyboardModel& model) { PutSampleTriggerLayer(model.Areas()); });
+            hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(simulator));
+        }
         auto* form = new TMainForm(nullptr);
         if (shot.systemTab) {
             form->PageControl1->SetActivePage(form->TabSheet13);
         }
         form->PageControl1Change(form->PageControl1);
         form->Show();
-        ProcessMessages();
-        const QImage image = form->Widget()->grab().toImage();
-        const fs::path file = output / FileName(shot);
-        if (!image.save(QString::fromStdString(file.string()))) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-        } else {
-            std::printf("%s (%dx%d)\n", file.c_str(), image.width(), image.height());
+        if (shot.triggerList >= 0) {
+            ShowTriggerLayer(*form, shot.triggerList);
         }
+        ProcessMessages();
+        Save(form->Widget(), output / FileName(shot));
         form->Close();
         delete form;
+        hid::RemoveAllBackends();
     }
-    for (const int ppi : {96, 144}) {
-        for (const char* language : {"English", "简体中文"}) {
-            {
-                TIniFile skin((folder / "Skin.ini").string());
-                skin.WriteInteger("SkinCfg", "SkinID", 0);
-                skin.WriteString("Language", "Name", std::string(language) + ".ini");
-            }
-            SetScreenPixelsPerInch(ppi, ppi);
-            auto* form = new TMainForm(nullptr);
-            ShowSampleLighting(*form);
-            form->Show();
-            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
-            for (TTabSheet* tab : {form->TabSheet10, form->TabSheet11}) {
-                form->PageControl1->SetActivePage(tab);
-                form->PageControl1Change(form->PageControl1);
-                ProcessMessages();
-                Save(*form, output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
-            }
-            // The LED picker over the simulated keyboard's description.
-            const kbdsim::HwConfigImage description = kbdsim::BuildHwConfigImage(kbdsim::HwVariant{});
-            std::copy(description.begin(), description.end(), form->HwConfigImage.begin());
-            int choice[4] = {};
-            auto* picker = new TLedSel(form, form, &choice[0], &choice[1], &choice[2], &choice[3],
-                                       form->DpiScale);
-            picker->Show();
-            ProcessMessages();
-            Save(*picker, output / ("ledpicker" + suffix));
-            delete picker;
-            form->Close();
-            delete form;
-        }
-    }
+    ShootPickers(folder, output);
+    FunctionLayerShots(folder, output);
+    ShootLighting(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }

@@ -95,6 +95,10 @@ public:
     // Background colour; clBtnFace follows the window style.
     void SetColor(TColor color);
 
+    // Between the screen's pixels and the control's own.
+    TPoint ScreenToClient(const TPoint& point) const;
+    TPoint ClientToScreen(const TPoint& point) const;
+
     void Invalidate();
     // Asks for only the area r (in the control's pixels) to be shown anew;
     // what the control shows elsewhere stays as it is.
@@ -159,6 +163,10 @@ public:
     TControl* Controls(int index) const { return controls_.at(static_cast<std::size_t>(index)); }
     // Lays out the aligned controls: top, bottom, left, right, then client.
     void AlignControls();
+
+    // Gives the control the keyboard focus (once its window is active).
+    void SetFocus();
+    bool Focused() const;
 
 protected:
     TWinControl(TWinControl* parent, WidgetParts parts);

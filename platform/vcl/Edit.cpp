@@ -190,11 +190,3 @@ void TEdit::SetReadOnly(bool readOnly) {
 void TEdit::SelectAll() {
     Line(this)->selectAll();
 }
-
-void TEdit::SetFocus() {
-    Line(this)->setFocus(Qt::OtherFocusReason);
-}
-
-bool TEdit::Focused() const {
-    return Line(this)->hasFocus();
-}

@@ -30,8 +30,6 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     void SelectAll();
-    void SetFocus();
-    bool Focused() const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnEnter;

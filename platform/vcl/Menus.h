@@ -1,6 +1,7 @@
 #pragma once
 // Popup menus: a list of items (a caption of "-" makes a separator) shown at
-// a screen position.
+// a screen position through the modal service, so a test answers a menu as
+// it answers a box.
 
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // Shows the menu with its top-left corner at a screen position; returns
     // when it is closed (after the chosen item's OnClick).
     void Popup(int x, int y);
+    // The production showing: a menu of Qt's own until the user chooses or
+    // closes it; the index of the chosen item or -1.
+    int RunMenu(int x, int y);
 
 private:
     QMenu* menu_;

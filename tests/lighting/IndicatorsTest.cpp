@@ -3,6 +3,7 @@
 // through a change of language.
 #include <cstring>
 
+#include "FuncSelect.h"
 #include "IndicatorRecord.h"
 #include "LightingEditorsFixture.h"
 #include "ProtocolCodes.h"
@@ -109,6 +110,37 @@ TEST_F(Indicators, EditsReachTheRecordAndApplySendsIt) {
     EXPECT_TRUE(PumpUntil([&] { return DeviceLighting() == form.LightingBlock; }));
 }
 
+TEST_F(Indicators, AWs2812LedIsChosenFromTheNumberPicker) {
+    TMainForm& form = Connected();
+    const auto& num = form.Indicators[2];
+    num.Ws2812->SetChecked(true);
+    modal_.AnswerForm([](TForm& picker) { picker.Close(); });  // no choice
+    Press(num.Choose);
+    EXPECT_EQ(num.LedLabel->Caption(), Text(94) + "31");
+    std::vector<std::string> offered;
+    modal_.AnswerForm([&](TForm& picker) {
+        TButton* seventeen = nullptr;
+        for (int i = 0; i < picker.ControlCount(); ++i) {
+            if (auto* button = dynamic_cast<TButton*>(picker.Controls(i))) {
+                offered.push_back(button->Caption());
+                seventeen = button->Caption() == "17" ? button : seventeen;
+            }
+        }
+        ASSERT_NE(seventeen, nullptr);
+        ClickAt(*seventeen, 5, 5);
+    });
+    Press(num.Choose);
+    EXPECT_EQ(offered.size(), 32U);  // 0 .. 31
+    EXPECT_EQ(offered.back(), "31");
+    EXPECT_EQ(num.LedLabel->Caption(), Text(94) + "17");
+    EXPECT_EQ(form.LightingBlock.at(Record(2, indicator::kWsLed)), 17);
+    recorder_->Clear();
+    Press(num.Apply);
+    ASSERT_TRUE(PumpUntil([&] { return SentWith(CMD_SET_INDICATOR).size() == 1; }));
+    EXPECT_EQ(SentWith(CMD_SET_INDICATOR)[0][2 + indicator::kWsLed], 17);
+    EXPECT_TRUE(PumpUntil([&] { return DeviceLighting() == form.LightingBlock; }));
+}
+
 TEST_F(Indicators, WithoutTheKeyboardApplyAndUploadSendNothing) {
     TMainForm& form = Unconnected();
     LightingBlock block = DeviceLighting();
@@ -175,6 +207,28 @@ TEST_F(Indicators, ActionFunctionsAreClearedShownAndUploaded) {
     EXPECT_TRUE(std::all_of(&form.LightingBlock.at(action + indicator::kDarkFunction),
                             &form.LightingBlock.at(action + indicator::kDarkFunction) + 4,
                             [](std::uint8_t b) { return b == 0; }));
+    // A left click opens the key-function picker in its trigger mode on the
+    // function itself.
+    int mode = -1;
+    modal_.AnswerForm([&](TForm& shown) {
+        auto& picker = dynamic_cast<TFuncSel&>(shown);
+        mode = picker.Mode;
+        for (int i = 0; i < picker.TabSheet1->ControlCount(); ++i) {
+            auto* button = dynamic_cast<TButton*>(picker.TabSheet1->Controls(i));
+            if (button != nullptr && button->Name().empty() && button->Tag() == 0x05) {
+                ClickAt(*button, 3, 3);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no key B";
+    });
+    ClickAt(*num.Lit, 5, 5);
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(form.LightingBlock.at(action + indicator::kLitFunction), KF_KEY);
+    EXPECT_EQ(form.LightingBlock.at(action + indicator::kLitFunction + 1), 0x05);
+    function = KeyFunction{KF_KEY, 0x05, 0, 0};
+    form.KeyFunctionDescription(&function, 1, lit);
+    EXPECT_EQ(num.Lit->Caption(), lit);
     num.Enabled->SetChecked(false);
     EXPECT_EQ(form.LightingBlock.at(action), 0);
 
