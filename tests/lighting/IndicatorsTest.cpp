@@ -177,6 +177,38 @@ TEST_F(Indicators, WithoutSwitchLedsEveryIndicatorShowsOnAWs2812Led) {
     EXPECT_TRUE(other.Indicators[0].SwitchLed->Enabled());
 }
 
+// Records with every bit set, on keyboards of each kind of switch LED:
+// shown and applied with a source and an effect the keyboard knows, and
+// nothing of the block outside the indicator records changes.
+TEST_F(Indicators, MalformedRecordsOnEveryKindOfSwitchLed) {
+    for (const auto leds : {kbdsim::SwitchLeds::Rgb, kbdsim::SwitchLeds::SingleColour,
+                            kbdsim::SwitchLeds::SingleColour8Bit, kbdsim::SwitchLeds::None}) {
+        SCOPED_TRACE(static_cast<int>(leds));
+        TMainForm& form = Connected(WithSwitchLeds(leds));
+        LightingBlock block = DeviceLighting();
+        std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorRecord(0)),
+                    3 * lighting::kIndicatorRecordSize, 0xFF);
+        GiveLighting(form, block);
+        recorder_->Clear();
+        for (const auto& c : form.Indicators) {
+            EXPECT_EQ(c.LedLabel->Caption(), Text(94) + "255");
+            Press(c.Apply);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return SentWith(CMD_SET_INDICATOR).size() == 3; }));
+        for (const SentFrame& frame : SentWith(CMD_SET_INDICATOR)) {
+            EXPECT_EQ(frame[2] & indicator::kSourceBits, indicator::kWs2812Source);
+            EXPECT_EQ(frame[2] >> indicator::kEffectShift, 3);  // the button the block before chose
+            EXPECT_EQ(frame[2] & (indicator::kOnBit | indicator::kFollowBit), 0x09);
+        }
+        for (std::size_t i = 0; i < block.size(); ++i) {
+            if (i < lighting::IndicatorRecord(0) || i >= lighting::IndicatorRecord(3)) {
+                ASSERT_EQ(form.LightingBlock[i], block[i]) << "byte " << i;
+            }
+        }
+        EXPECT_TRUE(PumpUntil([&] { return DeviceLighting() == form.LightingBlock; }));
+    }
+}
+
 TEST_F(Indicators, ActionFunctionsAreClearedShownAndUploaded) {
     TMainForm& form = Connected();
     LightingBlock block = DeviceLighting();
