@@ -4,8 +4,9 @@
 // keyboard; then the key-function picker (each tab) and the number and time
 // pickers in both languages at 96 and 144 pixels per inch; each list of the
 // trigger-layer tab with a layer read from the simulated keyboard; the macro
-// and lock-key tabs with data in both languages at 96 and 144 pixels per
-// inch. Runs without a display.
+// and lock-key tabs with data; the two lighting tabs with sample records and
+// the LED picker; in both languages at 96 and 144 pixels per inch. Runs
+// without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -24,6 +25,8 @@
 #include <string>
 
 #include "FuncSelect.h"
+#include "HwDescription.h"
+#include "LedSelect.h"
 #include "LocalBackend.h"
 #include "MainForm.h"
 #include "NumSelect.h"
@@ -115,6 +118,47 @@ std::string FileName(const Shot& shot) {
         }
     }
     return name;
+}
+
+// The lighting tabs with records as a keyboard might send them: CAPS on a
+// switch LED in a fixed colour, SCROLL on a WS2812 LED, two WS2812 groups of
+// eight LEDs, and indicator actions.
+void ShowSampleLighting(TMainForm& form) {
+    LightingBlock& block = form.LightingBlock;
+    const std::uint8_t indicators[3][9] = {{0x31, 255, 255, 255, 29, 0x1E, 0x05, 3, 3},
+                                           {0x1B, 0, 255, 0, 30, 0, 0, 0, 0},
+                                           {0x00, 0, 0, 255, 31, 0x2A, 0x0B, 19, 1}};
+    for (int i = 0; i < 3; ++i) {
+        std::copy_n(indicators[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorRecord(i)));
+    }
+    const std::uint8_t colours[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    for (int g = 0; g < 4; ++g) {
+        const auto at = [&](std::size_t field) { return wsgroup::At(g, field); };
+        block.at(at(wsgroup::kSpeed)) = 15;
+        block.at(at(wsgroup::kBrightness)) = 60;
+        block.at(at(wsgroup::kEnabled)) = g == 0 ? 1 : 0;
+        block.at(at(wsgroup::kEffect)) = g == 0 ? 0 : 2;
+        std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kLedList)),
+                    wsgroup::kMaxLeds, wsgroup::kNoLed);
+        std::copy_n(colours, 12, block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kColours)));
+        if (g < 2) {
+            block.at(at(wsgroup::kLedCount)) = 8;
+            for (int i = 0; i < 8; ++i) {
+                block.at(at(wsgroup::kLedList) + static_cast<std::size_t>(i)) =
+                    static_cast<std::uint8_t>(8 * g + i);
+            }
+        }
+    }
+    const std::uint8_t actions[3][9] = {{1, 2, 0x39, 0, 0, 36, 0, 1, 0},
+                                        {0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                        {1, 46, 0, 0, 0, 29, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        std::copy_n(actions[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorAction(i)));
+    }
+    form.ShowIndicators();
+    form.FillFreeWsLeds();
+    form.ShowWsGroup();
+    form.ShowIndicatorActions();
 }
 
 void Save(QWidget* widget, const fs::path& file) {
@@ -318,6 +362,41 @@ void ShowTriggerLayer(TMainForm& form, int list) {
     form.PageControl1Change(form.PageControl1);
 }
 
+// The two lighting tabs with sample records, and the LED picker over the
+// simulated keyboard's description.
+void ShootLighting(const fs::path& folder, const fs::path& output) {
+    for (const int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            auto* form = new TMainForm(nullptr);
+            ShowSampleLighting(*form);
+            form->Show();
+            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            for (TTabSheet* tab : {form->TabSheet10, form->TabSheet11}) {
+                form->PageControl1->SetActivePage(tab);
+                form->PageControl1Change(form->PageControl1);
+                Save(form->Widget(), output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
+            }
+            // The LED picker over the simulated keyboard's description.
+            const kbdsim::HwConfigImage description = kbdsim::BuildHwConfigImage(kbdsim::HwVariant{});
+            std::copy(description.begin(), description.end(), form->HwConfigImage.begin());
+            int choice[4] = {};
+            auto* picker = new TLedSel(form, form, &choice[0], &choice[1], &choice[2], &choice[3],
+                                       form->DpiScale);
+            picker->Show();
+            Save(picker->Widget(), output / ("ledpicker" + suffix));
+            delete picker;
+            form->Close();
+            delete form;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -386,6 +465,7 @@ int main(int argc, char** argv) {
     ShootPickers(folder, output);
     FunctionLayerShots(folder, output);
     ShootEditorLists(folder, output);
+    ShootLighting(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }
