@@ -81,9 +81,27 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
+    // The highest byte of any band in the frames received in [from, to).
+    static int LoudestByte(const std::vector<Received>& frames, Clock::time_point from,
+                           Clock::time_point to) {
+        int loudest = 0;
+        for (const Received& r : frames) {
+            if (r.at >= from && r.at < to) {
+                for (int i = 0; i < DEVICE_BAND_COUNT; ++i) {
+                    loudest = std::max<int>(loudest, r.frame[BAND_FRAME_FIRST_BAND + i]);
+                }
+            }
+        }
+        return loudest;
+    }
+
     static inline PulseSession session_;
     Clock::time_point simStart_;
 };
+
+bool Pactl(const std::string& args) {
+    return std::system(("pactl " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     PacatPlayer player;
@@ -207,6 +225,55 @@ TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
     EXPECT_LT(band[1], band[2]);
     EXPECT_LT(bar[0], bar[1]);
     EXPECT_LT(bar[1], bar[2]);
+}
+
+// A sink that the sound server suspends sends nothing at all: the display
+// and the keyboard fall to silence through the no-audio watchdog, with no
+// flash on the way, and follow the sound again once it plays.
+TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
+    UseShippedSettings();
+    TestForm1& form = Start();
+    form.Show();
+    Connect(form);
+
+    auto player = std::make_unique<PacatPlayer>();
+    ASSERT_FALSE(player->Failed());
+    const int tone = player->Play(1000, 0.5);
+    PumpFor(800);
+    const Clock::time_point playing = player->ChangedAt(tone) + std::chrono::milliseconds(400);
+    player.reset();  // playback stops
+    const Clock::time_point stopped = Clock::now();
+    ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 1"));
+    PumpFor(600);
+    EXPECT_TRUE(form.State->NoAudio);
+
+    const std::vector<Received> frames = Frames();
+    const int playingLevel = LoudestByte(frames, playing, stopped);
+    ASSERT_GT(playingLevel, 0);
+    EXPECT_LE(LoudestByte(frames, stopped, Clock::now()), playingLevel);
+    double silentAfter = -1;
+    for (const Received& r : frames) {
+        if (r.at >= stopped &&
+            std::all_of(r.frame.begin() + BAND_FRAME_FIRST_BAND,
+                        r.frame.begin() + BAND_FRAME_FIRST_BAND + DEVICE_BAND_COUNT,
+                        [](std::uint8_t b) { return b == 0; })) {
+            silentAfter = Ms(r.at - stopped).count();
+            break;
+        }
+    }
+    EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
+    EXPECT_LT(silentAfter, 350);
+
+    ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
+    player = std::make_unique<PacatPlayer>();
+    ASSERT_FALSE(player->Failed());
+    const int again = player->Play(1000, 0.5);
+    PumpFor(800);
+    const Clock::time_point resumed = player->ChangedAt(again) + std::chrono::milliseconds(400);
+    EXPECT_FALSE(form.State->NoAudio);
+    EXPECT_GT(LoudestByte(Frames(), resumed, Clock::now()), playingLevel / 2);
+    std::printf("suspended sink: loudest byte %d while playing, silent %.0f ms after it stopped\n",
+                playingLevel, silentAfter);
 }
 
 }  // namespace
