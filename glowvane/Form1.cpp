@@ -9,6 +9,7 @@
 #include "NoAudioWatchdog.h"
 #include "Screen.h"
 #include "vcl/Dialogs.h"
+#include "vcl/TrayIcon.h"
 
 TForm1* Form1 = nullptr;
 
@@ -118,11 +119,6 @@ void TForm1::Dispatch(TMessage& Message) {
     }
 }
 
-// The notification-area icon has no actions yet.
-void TForm1::OnTrayIcon(TMessage& Message) {
-    TForm::Dispatch(Message);
-}
-
 void TForm1::Timer4Timer(TObject*) {
     if (Closing != 0) {
         return;
@@ -185,7 +181,11 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
         RwHid->StopReader();
         RwHid->StopWriter();
     }
-    // The notification-area icon, once there is one, is removed here.
+    // The notification-area icon goes with the window, whether or not it is
+    // there.
+    NotifyIconData icon;
+    icon.Window = Handle();
+    Shell_NotifyIcon(NIM_DELETE, icon);
     State->Audio = nullptr;
     audio_.reset();
     RwHid.reset();

@@ -41,6 +41,9 @@ public:
     // Shows the menu with its top-left corner at a screen position; returns
     // when it is closed (after the chosen item's OnClick).
     void Popup(int x, int y);
+    // The menu itself, for whoever opens it on the menu's behalf (a
+    // notification-area icon).
+    QMenu* Menu() const { return menu_; }
 
 private:
     QMenu* menu_;
