@@ -91,19 +91,17 @@ void LoadBand(TIniFile& ini, const BandKind& kind, int index, std::uint32_t fall
     }
 }
 
-bool SaveBand(TIniFile& ini, const BandKind& kind, int index, const BandSetting& band,
+void SaveBand(TIniFile& ini, const BandKind& kind, int index, const BandSetting& band,
               const std::function<void()>& processMessages) {
     const std::string section = SectionOf(kind, index);
-    auto step = [&](bool written) {
-        Call(processMessages);
-        return written;
-    };
-    return step(ini.WriteInteger(section, "Freq", static_cast<std::int32_t>(band.Freq))) &&
-           step(ini.WriteFloat(section, "Gain", band.Gain)) &&
-           step(ini.WriteInteger(section, "LBandMixCount",
-                                 static_cast<std::int32_t>(band.LBandMixCount))) &&
-           step(ini.WriteInteger(section, "RBandMixCount",
-                                 static_cast<std::int32_t>(band.RBandMixCount)));
+    ini.WriteInteger(section, "Freq", static_cast<std::int32_t>(band.Freq));
+    Call(processMessages);
+    ini.WriteFloat(section, "Gain", band.Gain);
+    Call(processMessages);
+    ini.WriteInteger(section, "LBandMixCount", static_cast<std::int32_t>(band.LBandMixCount));
+    Call(processMessages);
+    ini.WriteInteger(section, "RBandMixCount", static_cast<std::int32_t>(band.RBandMixCount));
+    Call(processMessages);
 }
 
 }  // namespace
@@ -151,33 +149,30 @@ bool SaveConfig(const ConfigBlock& config, std::uint32_t samplesPerSec,
     TIniFile ini(ConfigFilePath(samplesPerSec));
 
     for (int i = 0; i < DEVICE_BAND_COUNT; ++i) {
-        if (!SaveBand(ini, kDeviceBands, i, config.DeviceFreqBand[i], processMessages)) {
-            return false;
-        }
+        SaveBand(ini, kDeviceBands, i, config.DeviceFreqBand[i], processMessages);
     }
     for (int i = 0; i < UI_BAND_COUNT; ++i) {
-        if (!SaveBand(ini, kUiBands, i, config.UIFreqBand[i], processMessages)) {
-            return false;
-        }
+        SaveBand(ini, kUiBands, i, config.UIFreqBand[i], processMessages);
     }
     for (const UiKey& key : kUiKeys) {
-        if (!ini.WriteInteger("UICfg", key.name, static_cast<std::int32_t>(config.*key.field))) {
-            return false;
-        }
+        ini.WriteInteger("UICfg", key.name, static_cast<std::int32_t>(config.*key.field));
     }
-    return ini.WriteFloat("WS2812CFG", "GainBase", config.GainBase) &&
-           ini.WriteInteger("SamplingRate", "Val", config.SamplingRate) &&
-           ini.WriteBool("SamplingRate", "AutoAdjVolume", config.AutoAdjVolume);
+    ini.WriteFloat("WS2812CFG", "GainBase", config.GainBase);
+    ini.WriteInteger("SamplingRate", "Val", config.SamplingRate);
+    ini.WriteBool("SamplingRate", "AutoAdjVolume", config.AutoAdjVolume);
+    return ini.UpdateFile();
 }
 
 bool WriteIniInteger(std::uint32_t samplesPerSec, const std::string& section,
                      const std::string& key, std::int32_t value) {
     TIniFile ini(ConfigFilePath(samplesPerSec));
-    return ini.WriteInteger(section, key, value);
+    ini.WriteInteger(section, key, value);
+    return ini.UpdateFile();
 }
 
 bool WriteIniFloat(std::uint32_t samplesPerSec, const std::string& section, const std::string& key,
                    double value) {
     TIniFile ini(ConfigFilePath(samplesPerSec));
-    return ini.WriteFloat(section, key, value);
+    ini.WriteFloat(section, key, value);
+    return ini.UpdateFile();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings file: one ini file per capture sample rate,
-// <program folder>/LedEffCfg/<rate>Config.ini, read and written key by key.
+// <program folder>/LedEffCfg/<rate>Config.ini, read key by key; a save puts
+// the whole file in place at once.
 //
 // The window's LoadConfig, SaveConfig and WriteIniInteger each call one of
 // these with the capture rate. Loading and saving hand control to
@@ -22,11 +23,12 @@ void LoadConfig(ConfigBlock& config, std::uint32_t samplesPerSec, double binWidt
                 const std::function<void()>& processMessages = {});
 
 // Writes every key of the record, unaltered. The folder and file are created
-// when missing. False when a write failed; the keys after it are not tried.
+// when missing. False when the file could not be written; it is then left as
+// it was.
 bool SaveConfig(const ConfigBlock& config, std::uint32_t samplesPerSec,
                 const std::function<void()>& processMessages = {});
 
-// Write one key. False when the write failed.
+// Write one key. False when the file could not be written.
 bool WriteIniInteger(std::uint32_t samplesPerSec, const std::string& section,
                      const std::string& key, std::int32_t value);
 bool WriteIniFloat(std::uint32_t samplesPerSec, const std::string& section, const std::string& key,

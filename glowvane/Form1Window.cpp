@@ -2,6 +2,7 @@
 // back, the icon's mouse and menu, and moving the borderless window by its
 // spectrum.
 #include "Form1.h"
+#include "vcl/Mouse.h"
 #include "vcl/TrayIcon.h"
 
 void TForm1::AddTrayIcon(bool Add) {

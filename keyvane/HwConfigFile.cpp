@@ -1,7 +1,8 @@
 #include "HwConfigFile.h"
 
-#include <cstring>
-#include <fstream>
+#include "AreaFiles.h"
+
+static_assert(kHwConfigFile.Size == kHwConfigSize);
 
 int HwConfigFileText(HwConfigFileCheck check) {
     switch (check) {
@@ -17,22 +18,18 @@ int HwConfigFileText(HwConfigFileCheck check) {
     return 0;
 }
 
-HwConfigFileCheck ReadHwConfigFile(const std::string& path, std::uint8_t (&image)[kHwConfigSize]) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return HwConfigFileCheck::CannotOpen;
+HwConfigFileCheck ReadHwConfigFile(const std::string& path,
+                                   std::array<std::uint8_t, kHwConfigSize>& image) {
+    switch (ReadAreaFile(path, kHwConfigFile, image.data())) {
+        case AreaFileResult::Ok:
+            return HwConfigFileCheck::Ok;
+        case AreaFileResult::WrongMagic:
+            return HwConfigFileCheck::NotHwConfig;
+        case AreaFileResult::TooShort:
+            return HwConfigFileCheck::TooShort;
+        case AreaFileResult::CannotOpen:
+        case AreaFileResult::CannotCreate:
+            break;
     }
-    char magic[2] = {};
-    in.read(magic, 2);
-    if (in.gcount() != 2 || static_cast<std::uint8_t>(magic[0]) != 0x04 ||
-        static_cast<std::uint8_t>(magic[1]) != 0x86) {
-        return HwConfigFileCheck::NotHwConfig;
-    }
-    char read[kHwConfigSize];
-    in.read(read, kHwConfigSize);
-    if (static_cast<std::uint32_t>(in.gcount()) != kHwConfigSize) {
-        return HwConfigFileCheck::TooShort;
-    }
-    std::memcpy(image, read, kHwConfigSize);
-    return HwConfigFileCheck::Ok;
+    return HwConfigFileCheck::CannotOpen;
 }

@@ -5,20 +5,26 @@
 // area; each editor keeps its members in a section of its own below and its
 // code in MainForm<Concern>.cpp.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "AreaFiles.h"
+#include "BuzzerBlock.h"
 #include "FirmwareFile.h"
+#include "FunctionLayer.h"
 #include "HwConfigLayout.h"
 #include "KeyFunction.h"
-#include "LightingBlock.h"
 #include "LanguageTable.h"
+#include "LayerState.h"
+#include "LightingBlock.h"
 #include "MyRwHid.h"
 #include "ReplyAssembler.h"
 #include "UsageNames.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/Edit.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
@@ -106,8 +112,8 @@ public:
     std::uint32_t DeviceLosses = 0;  // WM_HID_CLOSED messages handled
     std::uint32_t WriterEnds = 0;    // HID_WRITE_DONE messages handled
 
-    // ------------------------------------------------ transfers of the editors (MainFormTransfers.cpp)
-    // A download: Button goes off and the request [Request, First, Second]
+    // ------------------------------------------------ transfers of the editors
+    // (MainFormTransfers.cpp) A download: Button goes off and the request [Request, First, Second]
     // goes out; the button comes on again once the reply has been taken or
     // dropped (TakeReply) or the device is lost, as the reply cannot come then.
     void StartDownload(TControl* Button, std::uint8_t ReplyCode, std::uint8_t Request,
@@ -149,8 +155,8 @@ public:
     bool IsHiddenTriggerKey(int KeyNumber);
     bool IsHiddenKey(int KeyNumber);
     void Button48Click(TObject* Sender);
-    std::uint8_t HwConfigImage[kHwConfigSize] = {};
-    std::uint8_t PhyCfgBuffer[kHwConfigSize] = {};  // the description read from a file
+    std::array<std::uint8_t, kHwConfigSize> HwConfigImage{};
+    std::array<std::uint8_t, kHwConfigSize> PhyCfgBuffer{};  // the description read from a file
 
     // ------------------------------------------------ boot loader and firmware update
     // (MainFormBootLoader.cpp)
@@ -191,9 +197,106 @@ public:
     void BuildCustomBacklightTab();
     TPanel* Panel10 = nullptr;  // the trigger-layer key picture's panel
 
+    // ------------------------------------------------ layer state (editors/LayerState.cpp)
+    // The eight function-layer images and Button11 on the function-layer tab;
+    // ComboBox3, Label3 and Button12 beside the trigger-layer tabs.
+    void CreateLayerStateControls();
+    void DrawFLIcons();
+    void FLIcon0MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void ToggleFunctionLayer(int Layer);
+    void SetTopFunctionLayer(int Layer);
+    void ComboBox3Change(TObject* Sender);
+    void ShowActiveTriggerLayer();
+    void Button11Click(TObject* Sender);  // Button11 and Button12
+    void PaintFLIcon(int Layer, TColor Color);
+    ::LayerState LayerState{};
+    std::array<TImage*, layer_state::kLayers> FLIcons{};  // FLIcon0 .. FLIcon7
+    TButton* Button11 = nullptr;
+    TComboBox* ComboBox3 = nullptr;
+    TLabel* Label3 = nullptr;
+    TButton* Button12 = nullptr;
+
     // ------------------------------------------------ lighting block (editors/Lighting.cpp)
     // Zeroed until the first complete reply, then overwritten whole by each.
     ::LightingBlock LightingBlock{};
+    // The switch-LED colour and effect groups on TabSheet10.
+    void CreateLightingControls();
+    void ShowSwitchLedSettings();
+    // Fits the colour and effect controls to the keyboard's switch LEDs;
+    // false for a keyboard without them (its custom-picture tab is hidden and
+    // not built).
+    bool AdaptSwitchLedControls();
+    void Button21Click(TObject* Sender);
+    void Button22Click(TObject* Sender);
+    void Button23Click(TObject* Sender);
+    void Button24Click(TObject* Sender);
+    void Button25Click(TObject* Sender);
+    void Button26Click(TObject* Sender);
+    TGroupBox* GroupBox3 = nullptr;  // colour or brightness
+    TLabel* Label5 = nullptr;
+    TLabel* Label6 = nullptr;
+    TLabel* Label7 = nullptr;
+    TTrackBar* TrackBar1 = nullptr;  // red or level
+    TTrackBar* TrackBar2 = nullptr;  // green
+    TTrackBar* TrackBar3 = nullptr;  // blue
+    TButton* Button21 = nullptr;
+    TGroupBox* GroupBox4 = nullptr;  // effect
+    TLabel* Label8 = nullptr;
+    TLabel* Label9 = nullptr;
+    TLabel* Label10 = nullptr;
+    TTrackBar* TrackBar4 = nullptr;  // effect number
+    TTrackBar* TrackBar5 = nullptr;  // speed
+    TTrackBar* TrackBar6 = nullptr;  // parameter
+    TButton* Button22 = nullptr;
+    TButton* Button23 = nullptr;
+    TButton* Button24 = nullptr;
+    TButton* Button25 = nullptr;  // previous effect
+    TButton* Button26 = nullptr;  // next effect
+
+    // ------------------------------------------------ refreshes of editors still to come
+    // Called after each lighting block; stubs in MainFormPending.cpp until
+    // their editors land.
+    void ShowIndicators();
+    void FillFreeWsLeds();
+    void ShowWsGroup();
+    void ShowIndicatorActions();
+    void ShowCustomEffectGroup();
+
+    // ------------------------------------------------ power-off flags and buzzer
+    // (editors/PowerAndBuzzer.cpp)
+    void CreatePowerAndBuzzerControls();
+    void ShowPowerOffFlags();
+    void ShowBuzzerSettings();
+    void CheckBox11Click(TObject* Sender);
+    void CheckBox12Click(TObject* Sender);  // CheckBox12 .. CheckBox16 by Tag
+    void Button49Click(TObject* Sender);
+    void Edit_FreqKeyPress(TObject* Sender, char& Key);
+    void Edit_FreqExit(TObject* Sender);
+    void Button54Click(TObject* Sender);
+    // The range check of one buzzer edit: true when its value is in range;
+    // otherwise the edit is set back to its default and the user told.
+    bool CheckBuzzerEdit(TEdit* Edit);
+    ::BuzzerBlock BuzzerBlock{};
+    TGroupBox* GroupBox17 = nullptr;
+    TCheckBox* CheckBox11 = nullptr;
+    TCheckBox* CheckBox12 = nullptr;
+    TCheckBox* CheckBox13 = nullptr;
+    TCheckBox* CheckBox14 = nullptr;
+    TCheckBox* CheckBox15 = nullptr;
+    TCheckBox* CheckBox16 = nullptr;
+    TButton* Button49 = nullptr;
+    TLabel* Label29 = nullptr;  // volume
+    TLabel* Label30 = nullptr;  // frequency
+    TLabel* Label31 = nullptr;  // sound time
+    TLabel* Label32 = nullptr;  // pause time
+    TLabel* Label33 = nullptr;  // buffered key presses
+    TEdit* Edit_Freq = nullptr;
+    TEdit* Edit_PlayTime = nullptr;
+    TEdit* Edit_PauseTime = nullptr;
+    TEdit* Edit_BuffCount = nullptr;
+    std::array<TEdit*, buzzer::kFieldCount> BuzzerEdits{};  // by Tag
+    TTrackBar* tb_BuzzerVolume = nullptr;
+    TButton* Button54 = nullptr;
 
     // ------------------------------------------------ window styles and language texts
     // Skin.ini next to the program: the chosen window style and language.
@@ -222,6 +325,29 @@ public:
     // PickerMode and deletes it after; true when the user chose a function
     // (the picker wrote Target). Closed without a choice, Target is as it was.
     bool PickKeyFunction(std::uint8_t* Target, int Mode);
+
+    // ------------------------------------------------ configuration-area files
+    // (editors/AreaFileDialogs.cpp)
+    // What the save and load buttons of the function-layer, trigger-layer,
+    // macro and lock-key tabs run: the file dialog, then the file; a failure
+    // shows text 223, 225, 226 or 227 (caption 224), Cancel does nothing.
+    // Neither needs a device. LoadAreaFile is true when Area (Kind.Size
+    // bytes) was replaced whole: the caller then redraws what it shows.
+    // Otherwise Area is as it was.
+    void SaveAreaFile(const AreaFileKind& Kind, const std::uint8_t* Area);
+    bool LoadAreaFile(const AreaFileKind& Kind, std::uint8_t* Area);
+
+    // ------------------------------------------------ key icons (editors/KeyIcon.cpp)
+    // Paints the icon of the key whose KeyNumber is Image's Tag from
+    // FunctionLayer[Layer]: the number at the right, slot B's short label in
+    // the upper half, slot A's in the lower, both descriptions as its hint
+    // (texts 220 and 221). Size the image first. A Tag outside 0..175 or a
+    // layer above 7 draws nothing.
+    void DrawKeyIcon(TImage* Image, std::uint8_t Layer);
+
+    // ------------------------------------------------ function-layer editor (editors/FunctionLayers.cpp)
+    // The eight layers, all KF_NONE until read from the keyboard or a file.
+    std::array<FunctionLayerArea, kFunctionLayers> FunctionLayer{};
 
     // ------------------------------------------------ set-up steps of the editors
     // Called by the constructor in this order; each editor fills its own.

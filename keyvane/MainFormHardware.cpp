@@ -2,6 +2,7 @@
 // its attribute table, and writing a new description from a *.PhyCfg file.
 #include <cstring>
 
+#include "AreaFiles.h"
 #include "HwConfigFile.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
@@ -12,7 +13,7 @@ void TMainForm::OnHwConfig1Data(const std::uint8_t Frame[64]) {
     if (!assembler.Step(Frame)) {
         return;
     }
-    std::memcpy(HwConfigImage, assembler.Block(), kHwConfigPart1Size);
+    std::memcpy(HwConfigImage.data(), assembler.Block(), kHwConfigPart1Size);
     SendCommand(CMD_READ_HW_CONFIG2, 0, 0);
 }
 
@@ -21,7 +22,7 @@ void TMainForm::OnHwConfig2Data(const std::uint8_t Frame[64]) {
     if (!assembler.Step(Frame)) {
         return;
     }
-    std::memcpy(HwConfigImage + kHwConfigPart1Size, assembler.Block(), kHwConfigPart2Size);
+    std::memcpy(HwConfigImage.data() + kHwConfigPart1Size, assembler.Block(), kHwConfigPart2Size);
     SendCommand(CMD_READ_LAYER_STATE, 0, 0);
     BuildFunctionLayerIcons(0);
     BuildTriggerKeyPicture(Panel10);
@@ -54,10 +55,10 @@ void TMainForm::Button48Click(TObject*) {
         return;
     }
     TOpenDialog dialog(nullptr);
-    dialog.Filter = "PhyConfigFiles(*.PhyCfg)|*.PhyCfg|All file(*.*)|*.*";
+    dialog.Filter = AreaFileFilter(kHwConfigFile);
     dialog.FilterIndex = 1;
     dialog.Title = "Select a HeardWare Config File";
-    dialog.DefaultExt = "PhyCfg";
+    dialog.DefaultExt = kHwConfigFile.Extension;
     dialog.Options = ofFileMustExist | ofPathMustExist;
     if (!dialog.Execute()) {
         return;
@@ -72,7 +73,7 @@ void TMainForm::Button48Click(TObject*) {
     }
     Button38->SetEnabled(false);
     Button48->SetEnabled(false);
-    SendChunked(CMD_WRITE_HW_CONFIG, 0, PhyCfgBuffer, kHwConfigSize);
+    SendChunked(CMD_WRITE_HW_CONFIG, 0, PhyCfgBuffer.data(), kHwConfigSize);
     StartWriterAndWait();
     if (Closing != 0) {
         return;

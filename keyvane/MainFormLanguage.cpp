@@ -6,6 +6,7 @@
 
 #include "MainForm.h"
 #include "ProgramFolder.h"
+#include "SwitchLeds.h"
 #include "vcl/Dialogs.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Menus.h"
@@ -169,10 +170,7 @@ std::string TMainForm::LookupText(int Id) {
 }
 
 void TMainForm::ApplyLanguageTexts() {
-    // Single-colour switch LEDs have a brightness level instead of colour
-    // channels; an 8-bit level counts before the LED type.
-    const bool singleColour = (HwConfigImage[kLedLevelOffset] >> 4) == 2 ||
-                              (HwConfigImage[kSwitchLedTypeOffset] & 0x03) == 1;
+    const bool singleColour = HasBrightnessLevel(SwitchLedsOf(HwConfigImage));
     std::string text;
     for (const ControlText& entry : kControlTexts) {
         TComponent* component = FindComponent(entry.Control);

@@ -18,9 +18,6 @@ void TMainForm::BuildTwoInOneKeyList() {}
 void TMainForm::BuildHoldKeyList() {}
 void TMainForm::DeleteTriggerListGrids() {}
 
-// Layer-state editor.
-void TMainForm::InitFLIcons() {}
-
 // Macro and lock-key editors.
 void TMainForm::InitMacroEdit() {}
 void TMainForm::InitLockKeyEdit() {}
@@ -30,20 +27,27 @@ void TMainForm::InitLockKeyEdit() {}
 void TMainForm::InitWs2812Controls() {}
 
 // Replies that the keyboard dispatch hands to the editors. Each editor runs
-// its own ReplyAssembler step (Assemblers.For(code)) and, where it is a step
-// of the chain of reads after connecting, sends the next request: the layer
-// state asks for the lighting block (30), the lighting block for the buzzer
-// settings (70), which end the chain.
+// its own ReplyAssembler step (Assemblers.For(code)).
 void TMainForm::OnFunctionLayerData(const std::uint8_t*) {}
 void TMainForm::OnTriggerLayerData(const std::uint8_t*) {}
-void TMainForm::OnLayerStateData(const std::uint8_t*) {}
 void TMainForm::OnMacroGroupData(const std::uint8_t*) {}
 void TMainForm::OnLockKeyData(const std::uint8_t*) {}
-void TMainForm::OnLightingData(const std::uint8_t*) {}
 void TMainForm::OnBacklightPictureData(const std::uint8_t*) {}
-void TMainForm::OnBuzzerData(const std::uint8_t*) {}
 
 // The key pictures, rebuilt from every complete hardware description.
 void TMainForm::BuildFunctionLayerIcons(int) {}
 void TMainForm::BuildTriggerKeyPicture(TPanel*) {}
-void TMainForm::BuildCustomBacklightTab() {}
+// The custom-picture tab's build begins by fitting the switch-LED controls
+// to the LED type; the picture tab itself is built only when that returns
+// true (a keyboard without switch LEDs has none).
+void TMainForm::BuildCustomBacklightTab() {
+    AdaptSwitchLedControls();
+}
+
+// Refreshes after each lighting block, of the indicator, WS2812 and custom
+// effect group editors.
+void TMainForm::ShowIndicators() {}
+void TMainForm::FillFreeWsLeds() {}
+void TMainForm::ShowWsGroup() {}
+void TMainForm::ShowIndicatorActions() {}
+void TMainForm::ShowCustomEffectGroup() {}

@@ -48,7 +48,17 @@ constexpr std::size_t WsGroup(int g) {
 constexpr std::size_t IndicatorAction(int i) {
     return kIndicatorActions + kIndicatorActionSize * static_cast<std::size_t>(i);
 }
+// Where the speed (uint16) of effect e lies: a built-in effect's own field,
+// or, from 15 on, the speed field of custom effect group e - 15. An effect
+// number past the last group has no record; its offset may lie past the
+// block.
+constexpr std::size_t EffectSpeed(int effect) {
+    return effect < kBuiltInEffects
+               ? kEffectSpeeds + 2 * static_cast<std::size_t>(effect)
+               : CustomEffectGroup(effect - kBuiltInEffects) + kCustomGroupSpeed;
+}
 
+static_assert(EffectSpeed(14) == 34 && EffectSpeed(15) == 81);
 static_assert(IndicatorRecord(3) == kCustomEffectGroups);
 static_assert(CustomEffectGroup(kCustomEffectGroupCount) == kWsGroups);
 static_assert(WsGroup(kWsGroupCount) == kIndicatorActions);

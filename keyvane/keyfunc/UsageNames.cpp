@@ -1,5 +1,8 @@
 #include "UsageNames.h"
 
+#include <cctype>
+#include <unordered_map>
+
 #include "ProgramFolder.h"
 #include "vcl/IniFiles.h"
 
@@ -19,12 +22,19 @@ void UsageNameTable::Load(const std::string& path, const std::string& section) {
     names_.clear();
     usages_.clear();
     TIniFile ini(path);
-    ini.ReadSection(section, keys_);
-    names_.reserve(keys_.size());
+    std::vector<std::string> values;
+    ini.ReadSectionPairs(section, keys_, values);
     usages_.reserve(keys_.size());
-    for (const std::string& key : keys_) {
-        names_.push_back(ini.ReadString(section, key, ""));
-        usages_.push_back(KeyToUsage(key));
+    // A key written twice names its usage with its first value.
+    std::unordered_map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+        usages_.push_back(KeyToUsage(keys_[i]));
+        std::string upper = keys_[i];
+        for (char& c : upper) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        const auto [it, added] = first.emplace(std::move(upper), i);
+        names_.push_back(values[added ? i : it->second]);
     }
 }
 

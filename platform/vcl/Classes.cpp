@@ -17,13 +17,6 @@ std::string Upper(const std::string& text) {
     return upper;
 }
 
-// A list index must lie in 0..limit-1.
-void CheckIndex(int index, int limit) {
-    if (index < 0 || index >= limit) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
-}
-
 }  // namespace
 
 bool SameText(const std::string& a, const std::string& b) {
@@ -52,6 +45,12 @@ void TStrings::Assign(const TStrings& source) {
     Clear();
     for (int i = 0; i < source.Count(); ++i) {
         Add(source.Get(i));
+    }
+}
+
+void TStrings::CheckIndex(int index, int limit) {
+    if (index < 0 || index >= limit) {
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     }
 }
 
@@ -89,9 +88,7 @@ void TComponent::AttachObject(QObject* object, HostLink* link) {
 }
 
 TComponent::~TComponent() {
-    if (owner_ != nullptr && !name_.empty()) {
-        owner_->named_.erase(Upper(name_));
-    }
+    Unregister();
     ForgetOwnedNames();
     if (object_ != nullptr) {
         // Nothing inside may run a handler while it is being taken apart: a
@@ -109,20 +106,35 @@ void TComponent::ForgetOwnedNames() {
     named_.clear();
 }
 
-void TComponent::SetName(const std::string& name) {
-    if (owner_ != nullptr && !name_.empty()) {
-        owner_->named_.erase(Upper(name_));
+// Each component removes its own entry only: another one of the same name
+// keeps its own.
+void TComponent::Unregister() {
+    if (owner_ == nullptr || name_.empty()) {
+        return;
     }
+    auto [first, last] = owner_->named_.equal_range(Upper(name_));
+    for (auto it = first; it != last; ++it) {
+        if (it->second == this) {
+            owner_->named_.erase(it);
+            return;
+        }
+    }
+}
+
+void TComponent::SetName(const std::string& name) {
+    Unregister();
     name_ = name;
     if (object_ != nullptr) {
         object_->setObjectName(QString::fromStdString(name));
     }
     if (owner_ != nullptr && !name_.empty()) {
-        owner_->named_[Upper(name_)] = this;
+        // Entries of one name keep their order, and FindComponent finds the
+        // first: a later component of the same owner never shadows it.
+        owner_->named_.emplace(Upper(name_), this);
     }
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
-    auto it = named_.find(Upper(name));
-    return it == named_.end() ? nullptr : it->second;
+    auto it = named_.lower_bound(Upper(name));
+    return it == named_.end() || it->first != Upper(name) ? nullptr : it->second;
 }

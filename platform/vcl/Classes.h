@@ -66,6 +66,11 @@ public:
     int Add(const std::string& text);
     int IndexOf(const std::string& text) const;
     void Assign(const TStrings& source);
+
+protected:
+    // A list index must lie in 0..limit-1; throws the framework's
+    // out-of-bounds error otherwise.
+    static void CheckIndex(int index, int limit);
 };
 
 class TStringList : public TStrings {
@@ -102,7 +107,8 @@ public:
     TComponent* Owner() const { return owner_; }
     const std::string& Name() const { return name_; }
     // Registers the component under `name` with its owner; an empty name
-    // removes it.
+    // removes it. A name that another component of the same owner holds
+    // stays with that one: FindComponent goes on finding the first.
     void SetName(const std::string& name);
     TComponent* FindComponent(const std::string& name) const;
 
@@ -123,11 +129,12 @@ protected:
 private:
     friend struct HostLink;
     void ForgetOwnedNames();
+    void Unregister();
 
     TComponent* owner_ = nullptr;
     std::string name_;
     int tag_ = 0;
     QObject* object_ = nullptr;
     HostLink* link_ = nullptr;
-    std::map<std::string, TComponent*, std::less<>> named_;  // keys upper-cased
+    std::multimap<std::string, TComponent*, std::less<>> named_;  // keys upper-cased
 };

@@ -13,14 +13,6 @@ QTabWidget* Tabs(const TPageControl* control) {
     return static_cast<QTabWidget*>(control->Widget());
 }
 
-struct InCode {
-    explicit InCode(int& counter) : counter_(counter) { ++counter_; }
-    ~InCode() { --counter_; }
-    InCode(const InCode&) = delete;
-    InCode& operator=(const InCode&) = delete;
-    int& counter_;
-};
-
 }  // namespace
 
 // ---------------------------------------------------------------- TPageControl

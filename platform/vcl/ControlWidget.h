@@ -78,6 +78,16 @@ protected:
     }
 };
 
+// Marks a change the layer makes in code, which must not reach the handlers
+// that report the user's changes.
+struct InCode {
+    explicit InCode(int& counter) : counter_(counter) { ++counter_; }
+    ~InCode() { --counter_; }
+    InCode(const InCode&) = delete;
+    InCode& operator=(const InCode&) = delete;
+    int& counter_;
+};
+
 template <class W, class... Args>
 WidgetParts MakeWidget(Args&&... args) {
     auto* widget = new W(std::forward<Args>(args)...);

@@ -1,6 +1,5 @@
 #include "vcl/Controls.h"
 
-#include <QCursor>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -61,11 +60,6 @@ TMouseButton ButtonOf(const QMouseEvent* event) {
 int ScaleDesignValue(int value, int pixelsPerInch) {
     const long long product = static_cast<long long>(value) * pixelsPerInch;
     return static_cast<int>(product >= 0 ? (product + 48) / 96 : -((-product + 48) / 96));
-}
-
-TPoint CursorPos() {
-    const QPoint p = QCursor::pos();
-    return TPoint{p.x(), p.y()};
 }
 
 // ---------------------------------------------------------------- events

@@ -46,9 +46,6 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // as the framework rounds.
 int ScaleDesignValue(int value, int pixelsPerInch);
 
-// Where the mouse cursor is on the screen.
-TPoint CursorPos();
-
 class TControl : public TComponent {
 public:
     ~TControl() override;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "vcl/ControlWidget.h"
+#include "vcl/Forms.h"
 
 namespace {
 
@@ -25,6 +26,16 @@ protected:
                 return;
             }
             if (key == 0) {
+                return;
+            }
+        }
+        // Enter goes to the form's default button before the key filter
+        // sees it, as a dialog key.
+        if (key == VK_RETURN) {
+            TForm* form = self->ParentForm();
+            bool pressed = false;
+            RunHandler([&] { pressed = form != nullptr && form->PressDefaultButton(); });
+            if (pressed || !alive || LiveControl<TEdit>(this) == nullptr) {
                 return;
             }
         }

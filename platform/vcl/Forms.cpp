@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +16,7 @@
 #include "vcl/ControlWidget.h"
 #include "vcl/Dialogs.h"
 #include "vcl/ModalService.h"
+#include "vcl/StdCtrls.h"
 #include "win/Messages.h"
 
 namespace {
@@ -52,6 +54,20 @@ protected:
         } else {
             event->ignore();
         }
+    }
+    // Enter that no control took (a button without the focus, a label, the
+    // form itself) reaches the form.
+    void keyPressEvent(QKeyEvent* event) override {
+        auto* form = LiveControl<TForm>(this);
+        if (form != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+            bool pressed = false;
+            RunHandler([&] { pressed = form->PressDefaultButton(); });
+            if (pressed) {
+                event->accept();
+                return;
+            }
+        }
+        QWidget::keyPressEvent(event);
     }
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
@@ -279,6 +295,36 @@ TModalResult TForm::RunModalLoop() {
         modalResult_ = mrCancel;
     }
     return modalResult_;
+}
+
+namespace {
+
+TButton* DefaultButtonIn(const TWinControl& control, const QWidget* window) {
+    for (int i = 0; i < control.ControlCount(); ++i) {
+        TControl* child = control.Controls(i);
+        if (auto* button = dynamic_cast<TButton*>(child)) {
+            if (button->Default() && button->Enabled() && button->Widget()->isVisibleTo(window)) {
+                return button;
+            }
+        }
+        if (auto* inner = dynamic_cast<TWinControl*>(child)) {
+            if (TButton* found = DefaultButtonIn(*inner, window)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool TForm::PressDefaultButton() {
+    TButton* button = DefaultButtonIn(*this, Widget());
+    if (button == nullptr) {
+        return false;
+    }
+    button->Click();
+    return true;
 }
 
 TCanvas* TForm::Canvas() {

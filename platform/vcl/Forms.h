@@ -92,6 +92,10 @@ public:
     // closed.
     TModalResult RunModalLoop();
 
+    // What Enter does in the form: presses its default button (TButton) when
+    // one can be seen and is enabled. True when it pressed one.
+    bool PressDefaultButton();
+
     // A canvas with the form's font, for measuring text.
     TCanvas* Canvas();
 

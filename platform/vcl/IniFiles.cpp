@@ -1,9 +1,12 @@
 #include "vcl/IniFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -11,32 +14,95 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "vcl/Classes.h"
+#include <string_view>
 
 namespace {
 
 std::atomic<char> decimalOverride{'\0'};
+std::atomic<unsigned> tempCounter{0};
 
-std::string Trim(const std::string& s) {
+bool IsSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string_view TrimView(std::string_view s) {
     std::size_t b = 0;
     std::size_t e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) {
+    while (b < e && IsSpace(s[b])) {
         ++b;
     }
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) {
+    while (e > b && IsSpace(s[e - 1])) {
         --e;
     }
     return s.substr(b, e - b);
 }
 
-std::string Unquote(const std::string& v) {
+std::string Trim(const std::string& s) {
+    return std::string(TrimView(s));
+}
+
+std::string_view Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         return v.substr(1, v.size() - 2);
     }
     return v;
+}
+
+// Section and key names match regardless of ASCII letter case.
+std::string Upper(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return result;
+}
+
+bool IsBlank(const std::string& line) {
+    return TrimView(line).empty();
+}
+
+// The whole of a regular file; false for anything else. Opened without
+// blocking, so a FIFO put in the file's place cannot hang the caller.
+bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        text.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t got = 0;
+        while (got < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);  // a file that shrank meanwhile gives what it still held
+    }
+    ::close(fd);
+    return ok;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -58,10 +124,18 @@ void SetIniDecimalSeparator(char separator) {
 }
 
 TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) {
+    sections_.emplace_back();
     Refresh();
 }
 
+TIniFile::~TIniFile() {
+    UpdateFile();
+}
+
 void TIniFile::Refresh() {
+    if (dirty_) {
+        return;  // our own writes are what counts until they are in the file
+    }
     struct stat st {};
     const bool exists = ::stat(fileName_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const bool unchanged = exists == loadedExists_ &&
@@ -71,127 +145,178 @@ void TIniFile::Refresh() {
     if (unchanged) {
         return;
     }
-    lines_.clear();
-    bom_ = false;
-    loadedExists_ = exists;
-    if (!exists) {
-        return;
-    }
-    loadedInode_ = st.st_ino;
-    loadedSize_ = st.st_size;
-    loadedTime_ = st.st_mtim;
-
-    std::ifstream in(fileName_, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        bom_ = true;
-        text.erase(0, 3);
-    }
-    std::string current;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        Line line;
-        line.text = text.substr(pos, end - pos);
-        if (!line.text.empty() && line.text.back() == '\r') {
-            line.text.pop_back();
-        }
-        pos = end + 1;
-
-        const std::string t = Trim(line.text);
-        if (!t.empty() && t.front() == '[') {
-            std::size_t close = t.find(']');
-            line.kind = Line::Section;
-            line.section =
-                Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-        } else if (!t.empty() && t.front() != ';') {
-            std::size_t eq = t.find('=');
-            if (eq != std::string::npos && eq > 0) {
-                line.kind = Line::Key;
-                line.key = Trim(t.substr(0, eq));
-                line.value = Unquote(Trim(t.substr(eq + 1)));
-            }
-        }
-        lines_.push_back(std::move(line));
-    }
-}
-
-bool TIniFile::Save() {
-    std::error_code error;
-    std::filesystem::path path(fileName_);
-    if (path.has_parent_path()) {
-        std::filesystem::create_directories(path.parent_path(), error);
-    }
-    const std::string temp = fileName_ + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        if (bom_) {
-            out << "\xEF\xBB\xBF";
-        }
-        for (const Line& line : lines_) {
-            out << line.text << '\n';
-        }
-        out.flush();
-        if (!out) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), fileName_.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    struct stat st {};
-    if (::stat(fileName_.c_str(), &st) == 0) {
-        loadedExists_ = true;
+    std::string text;
+    loadedExists_ = exists && ReadRegularFile(fileName_, text, st);
+    if (loadedExists_) {
         loadedInode_ = st.st_ino;
         loadedSize_ = st.st_size;
         loadedTime_ = st.st_mtim;
     }
+    Parse(text);
+}
+
+void TIniFile::Parse(const std::string& all) {
+    sections_.clear();
+    sections_.emplace_back();
+    sectionIndex_.clear();
+    bom_ = false;
+    lineEnd_ = "\n";
+
+    std::string_view text(all);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        bom_ = true;
+        text.remove_prefix(3);
+    }
+    const std::size_t firstEnd = text.find_first_of("\r\n");
+    if (firstEnd != std::string_view::npos) {
+        lineEnd_ = text[firstEnd] == '\n'               ? "\n"
+                   : text.substr(firstEnd, 2) == "\r\n" ? "\r\n"
+                                                        : "\r";
+    }
+
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view raw = text.substr(pos, end - pos);
+        // A line ends in LF, CRLF or a lone CR.
+        pos = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+
+        const std::string_view t = TrimView(raw);
+        if (!t.empty() && t.front() == '[') {
+            const std::size_t close = t.find(']');
+            Section section;
+            section.name =
+                TrimView(t.substr(1, close == std::string_view::npos ? close : close - 1));
+            section.header = raw;
+            sectionIndex_.emplace(Upper(section.name), sections_.size());
+            sections_.push_back(std::move(section));
+            continue;
+        }
+        Line line;
+        line.text = raw;
+        if (!t.empty() && t.front() != ';') {
+            const std::size_t eq = t.find('=');
+            if (eq != std::string_view::npos && eq > 0) {
+                line.key = TrimView(t.substr(0, eq));
+                line.value = Unquote(TrimView(t.substr(eq + 1)));
+            }
+        }
+        sections_.back().lines.push_back(std::move(line));
+    }
+}
+
+std::string TIniFile::Text() const {
+    std::string text;
+    if (bom_) {
+        text += "\xEF\xBB\xBF";
+    }
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        if (s > 0) {
+            text += sections_[s].header;
+            text += lineEnd_;
+        }
+        for (const Line& line : sections_[s].lines) {
+            text += line.text;
+            text += lineEnd_;
+        }
+    }
+    return text;
+}
+
+TIniFile::Section* TIniFile::FindSection(const std::string& section) {
+    auto it = sectionIndex_.find(Upper(section));
+    return it == sectionIndex_.end() ? nullptr : &sections_[it->second];
+}
+
+const TIniFile::Line* TIniFile::FindLine(const std::string& section, const std::string& ident) {
+    Refresh();
+    Section* s = FindSection(section);
+    if (s == nullptr) {
+        return nullptr;
+    }
+    const auto& keys = Keys(*s);
+    auto it = keys.find(Upper(TrimView(ident)));
+    return it == keys.end() ? nullptr : &s->lines[it->second];
+}
+
+std::unordered_map<std::string, std::size_t>& TIniFile::Keys(Section& section) {
+    if (!section.indexed) {
+        Reindex(section);
+    }
+    return section.keys;
+}
+
+void TIniFile::Reindex(Section& section) {
+    section.indexed = true;
+    section.keys.clear();
+    section.keys.reserve(section.lines.size());
+    for (std::size_t i = 0; i < section.lines.size(); ++i) {
+        if (!section.lines[i].key.empty()) {
+            section.keys.emplace(Upper(section.lines[i].key), i);
+        }
+    }
+}
+
+void TIniFile::RememberFile() {
+    struct stat st {};
+    loadedExists_ = ::stat(fileName_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (loadedExists_) {
+        loadedInode_ = st.st_ino;
+        loadedSize_ = st.st_size;
+        loadedTime_ = st.st_mtim;
+    }
+}
+
+bool TIniFile::UpdateFile() {
+    if (!dirty_) {
+        return true;
+    }
+    writeFailed_ = true;
+    std::error_code error;
+    const std::filesystem::path path(fileName_);
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), error);
+    }
+    // A name of our own in the same folder, so that the rename below is a
+    // plain replacement on one file system.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = fileName_ + "." + std::to_string(::getpid()) + "." +
+               std::to_string(tempCounter.fetch_add(1)) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (fd < 0) {
+        return false;
+    }
+    struct stat old {};
+    if (::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(fd, old.st_mode & 07777);  // the file keeps who may read it
+    }
+    bool ok = WriteAll(fd, Text());
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), fileName_.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    dirty_ = false;
+    writeFailed_ = false;
+    RememberFile();
     return true;
-}
-
-long TIniFile::FindSection(const std::string& section) const {
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == Line::Section && SameText(lines_[i].section, section)) {
-            return static_cast<long>(i);
-        }
-    }
-    return -1;
-}
-
-long TIniFile::SectionEnd(long sectionIndex) const {
-    std::size_t i = static_cast<std::size_t>(sectionIndex) + 1;
-    while (i < lines_.size() && lines_[i].kind != Line::Section) {
-        ++i;
-    }
-    return static_cast<long>(i);
-}
-
-long TIniFile::FindKey(long sectionIndex, const std::string& ident) const {
-    if (sectionIndex < 0) {
-        return -1;
-    }
-    const long end = SectionEnd(sectionIndex);
-    for (long i = sectionIndex + 1; i < end; ++i) {
-        if (lines_[i].kind == Line::Key && SameText(lines_[i].key, ident)) {
-            return i;
-        }
-    }
-    return -1;
 }
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& ident,
                                  const std::string& defaultValue) {
-    Refresh();
-    long k = FindKey(FindSection(section), ident);
-    return k < 0 ? defaultValue : lines_[k].value;
+    const Line* line = FindLine(section, ident);
+    return line == nullptr ? defaultValue : line->value;
 }
 
 int TIniFile::ReadInteger(const std::string& section, const std::string& ident, int defaultValue) {
@@ -209,64 +334,78 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& ident, bo
     return ReadInteger(section, ident, defaultValue ? 1 : 0) != 0;
 }
 
-bool TIniFile::WriteString(const std::string& section, const std::string& ident,
+void TIniFile::WriteString(const std::string& section, const std::string& ident,
                            const std::string& value) {
     Refresh();
+    dirty_ = true;
     Line line;
-    line.kind = Line::Key;
     line.key = Trim(ident);
     line.value = value;
-    line.text = line.key + "=" + value;
 
-    long s = FindSection(section);
-    if (s < 0) {
-        Line header;
-        header.kind = Line::Section;
-        header.section = section;
-        header.text = "[" + section + "]";
-        lines_.push_back(std::move(header));
-        lines_.push_back(std::move(line));
-        return Save();
+    Section* s = FindSection(section);
+    if (s == nullptr) {
+        Section added;
+        added.name = section;
+        added.header = "[" + section + "]";
+        sectionIndex_.emplace(Upper(section), sections_.size());
+        sections_.push_back(std::move(added));
+        s = &sections_.back();
     }
-    long k = FindKey(s, ident);
-    if (k >= 0) {
-        line.key = lines_[k].key;
-        line.text = line.key + "=" + value;
-        lines_[k] = std::move(line);
-        return Save();
+    auto& keys = Keys(*s);
+    auto it = keys.find(Upper(line.key));
+    if (it != keys.end()) {
+        Line& existing = s->lines[it->second];
+        existing.value = value;
+        existing.text = existing.key + "=" + value;
+        return;
     }
+    line.text = line.key + "=" + value;
     // After the section's last non-blank line, so blank lines between sections stay.
-    long insert = SectionEnd(s);
-    while (insert > s + 1 && Trim(lines_[insert - 1].text).empty()) {
+    std::size_t insert = s->lines.size();
+    while (insert > 0 && IsBlank(s->lines[insert - 1].text)) {
         --insert;
     }
-    lines_.insert(lines_.begin() + insert, std::move(line));
-    return Save();
+    if (insert == s->lines.size()) {
+        keys.emplace(Upper(line.key), insert);
+        s->lines.push_back(std::move(line));
+    } else {
+        s->lines.insert(s->lines.begin() + static_cast<long>(insert), std::move(line));
+        Reindex(*s);
+    }
 }
 
-bool TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
-    return WriteString(section, ident, std::to_string(value));
+void TIniFile::WriteInteger(const std::string& section, const std::string& ident, int value) {
+    WriteString(section, ident, std::to_string(value));
 }
 
-bool TIniFile::WriteFloat(const std::string& section, const std::string& ident, double value) {
-    return WriteString(section, ident, FloatToText(value));
+void TIniFile::WriteFloat(const std::string& section, const std::string& ident, double value) {
+    WriteString(section, ident, FloatToText(value));
 }
 
-bool TIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
-    return WriteString(section, ident, value ? "1" : "0");
+void TIniFile::WriteBool(const std::string& section, const std::string& ident, bool value) {
+    WriteString(section, ident, value ? "1" : "0");
 }
 
 void TIniFile::ReadSection(const std::string& section, std::vector<std::string>& keys) {
+    std::vector<std::string> values;
+    ReadSectionPairs(section, keys, values);
+}
+
+void TIniFile::ReadSectionPairs(const std::string& section, std::vector<std::string>& keys,
+                                std::vector<std::string>& values) {
     Refresh();
     keys.clear();
-    long s = FindSection(section);
-    if (s < 0) {
+    values.clear();
+    const Section* s = FindSection(section);
+    if (s == nullptr) {
         return;
     }
-    const long end = SectionEnd(s);
-    for (long i = s + 1; i < end; ++i) {
-        if (lines_[i].kind == Line::Key) {
-            keys.push_back(lines_[i].key);
+    keys.reserve(s->lines.size());
+    values.reserve(s->lines.size());
+    for (const Line& line : s->lines) {
+        if (!line.key.empty()) {
+            keys.push_back(line.key);
+            values.push_back(line.value);
         }
     }
 }
@@ -274,41 +413,48 @@ void TIniFile::ReadSection(const std::string& section, std::vector<std::string>&
 void TIniFile::ReadSections(std::vector<std::string>& sections) {
     Refresh();
     sections.clear();
-    for (const Line& line : lines_) {
-        if (line.kind == Line::Section) {
-            sections.push_back(line.section);
-        }
+    for (std::size_t s = 1; s < sections_.size(); ++s) {
+        sections.push_back(sections_[s].name);
     }
 }
 
 bool TIniFile::SectionExists(const std::string& section) {
     Refresh();
-    return FindSection(section) >= 0;
+    return FindSection(section) != nullptr;
 }
 
 bool TIniFile::ValueExists(const std::string& section, const std::string& ident) {
-    Refresh();
-    return FindKey(FindSection(section), ident) >= 0;
+    return FindLine(section, ident) != nullptr;
 }
 
-bool TIniFile::EraseSection(const std::string& section) {
+void TIniFile::EraseSection(const std::string& section) {
     Refresh();
-    long s = FindSection(section);
-    if (s < 0) {
-        return true;
+    auto it = sectionIndex_.find(Upper(section));
+    if (it == sectionIndex_.end()) {
+        return;
     }
-    lines_.erase(lines_.begin() + s, lines_.begin() + SectionEnd(s));
-    return Save();
+    dirty_ = true;
+    sections_.erase(sections_.begin() + static_cast<long>(it->second));
+    sectionIndex_.clear();
+    for (std::size_t s = 1; s < sections_.size(); ++s) {
+        sectionIndex_.emplace(Upper(sections_[s].name), s);
+    }
 }
 
-bool TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
+void TIniFile::DeleteKey(const std::string& section, const std::string& ident) {
     Refresh();
-    long k = FindKey(FindSection(section), ident);
-    if (k < 0) {
-        return true;
+    Section* s = FindSection(section);
+    if (s == nullptr) {
+        return;
     }
-    lines_.erase(lines_.begin() + k);
-    return Save();
+    auto& keys = Keys(*s);
+    auto it = keys.find(Upper(TrimView(ident)));
+    if (it == keys.end()) {
+        return;
+    }
+    dirty_ = true;
+    s->lines.erase(s->lines.begin() + static_cast<long>(it->second));
+    Reindex(*s);
 }
 
 bool TIniFile::TextToInteger(const std::string& raw, int& value) {

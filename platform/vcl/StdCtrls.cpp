@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -22,6 +23,11 @@ TButton::TButton(TWinControl* parent)
     });
 }
 
+void TButton::SetDefault(bool isDefault) {
+    default_ = isDefault;
+    static_cast<QPushButton*>(Widget())->setDefault(isDefault);
+}
+
 void TButton::ApplyCaption() {
     static_cast<QPushButton*>(Widget())->setText(ToQString(Caption()));
 }
@@ -35,17 +41,31 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent, MakeWidget<ControlWidget<
 }
 
 void TLabel::ApplyCaption() {
-    auto* label = static_cast<QLabel*>(Widget());
-    label->setText(ToQString(Caption()));
-    if (autoSize_) {
-        label->adjustSize();
-    }
+    static_cast<QLabel*>(Widget())->setText(ToQString(Caption()));
+    FitText();
 }
 
 void TLabel::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    if (autoSize_) {
-        Widget()->adjustSize();
+    FitText();
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
+                                     : alignment == taCenter     ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft;
+    static_cast<QLabel*>(Widget())->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void TLabel::FitText() {
+    if (!autoSize_) {
+        return;
+    }
+    const int right = Left() + Width();
+    Widget()->adjustSize();
+    if (alignment_ == taRightJustify) {
+        SetLeft(right - Width());
     }
 }
 
@@ -126,15 +146,15 @@ public:
 
     int Count() const override { return box_->count(); }
     std::string Get(int index) const override {
-        Check(index, Count() - 1);
+        CheckIndex(index, Count());
         return FromQString(box_->itemText(index));
     }
     void Put(int index, const std::string& text) override {
-        Check(index, Count() - 1);
+        CheckIndex(index, Count());
         box_->setItemText(index, ToQString(text));
     }
     void Insert(int index, const std::string& text) override {
-        Check(index, Count());
+        CheckIndex(index, Count() + 1);
         // Qt selects the first item added to an empty list; the framework
         // leaves the list without a selection.
         const int selected = box_->currentIndex();
@@ -142,17 +162,12 @@ public:
         box_->setCurrentIndex(selected < 0 ? -1 : (index <= selected ? selected + 1 : selected));
     }
     void Delete(int index) override {
-        Check(index, Count() - 1);
+        CheckIndex(index, Count());
         box_->removeItem(index);
     }
     void Clear() override { box_->clear(); }
 
 private:
-    static void Check(int index, int last) {
-        if (index < 0 || index > last) {
-            throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-        }
-    }
     QComboBox* box_;
 };
 
@@ -199,4 +214,114 @@ void TComboBox::SetDropDownCount(int count) {
 
 std::string TComboBox::GetText() const {
     return FromQString(static_cast<QComboBox*>(Widget())->currentText());
+}
+
+// ---------------------------------------------------------------- TListBox
+
+namespace {
+
+class ListBoxWidget : public ControlWidget<QListWidget> {
+protected:
+    // A single-selection list in Qt lets a Ctrl-click or a click beside the
+    // items clear the selection; the framework's list keeps it.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override {
+        if (!index.isValid()) {
+            return QItemSelectionModel::NoUpdate;
+        }
+        if (event != nullptr && event->type() == QEvent::MouseButtonPress &&
+            selectionModel()->isSelected(index)) {
+            return QItemSelectionModel::NoUpdate;
+        }
+        return QListWidget::selectionCommand(index, event) == QItemSelectionModel::NoUpdate
+                   ? QItemSelectionModel::NoUpdate
+                   : QItemSelectionModel::ClearAndSelect;
+    }
+    // The press before it chose the item. Qt's own handling would press
+    // again where an item the handler deleted was, choosing its neighbour.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        ControlEvents::DoubleClick(this, event);
+        event->accept();
+    }
+};
+
+QListWidget* List(const TListBox* box) {
+    return static_cast<QListWidget*>(box->Widget());
+}
+
+}  // namespace
+
+class TListBox::ItemList : public TStrings {
+public:
+    explicit ItemList(TListBox& owner) : owner_(owner) {}
+
+    int Count() const override { return List(&owner_)->count(); }
+    std::string Get(int index) const override {
+        CheckIndex(index, Count());
+        return FromQString(List(&owner_)->item(index)->text());
+    }
+    void Put(int index, const std::string& text) override {
+        CheckIndex(index, Count());
+        List(&owner_)->item(index)->setText(ToQString(text));
+    }
+    void Insert(int index, const std::string& text) override {
+        CheckIndex(index, Count() + 1);
+        InCode guard(owner_.inCode_);
+        List(&owner_)->insertItem(index, ToQString(text));
+    }
+    void Delete(int index) override {
+        CheckIndex(index, Count());
+        InCode guard(owner_.inCode_);
+        QListWidget* list = List(&owner_);
+        const bool selected = owner_.ItemIndex() == index;
+        delete list->takeItem(index);
+        // Qt moves the selection to a neighbour; the framework leaves none.
+        if (selected) {
+            list->clearSelection();
+            list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+        }
+    }
+    void Clear() override {
+        InCode guard(owner_.inCode_);
+        List(&owner_)->clear();
+    }
+
+private:
+    TListBox& owner_;
+};
+
+TListBox::TListBox(TWinControl* parent)
+    : TWinControl(parent, MakeWidget<ListBoxWidget>()), items_(std::make_unique<ItemList>(*this)) {
+    auto* list = static_cast<ListBoxWidget*>(Widget());
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, list, [list] {
+        auto* self = LiveControl<TListBox>(list);
+        if (self == nullptr || self->inCode_ > 0 || self->ItemIndex() < 0) {
+            return;
+        }
+        RunHandler([self] { self->Click(); });
+    });
+}
+
+TListBox::~TListBox() = default;
+
+TStrings& TListBox::Items() {
+    return *items_;
+}
+
+int TListBox::ItemIndex() const {
+    const QModelIndexList selected = List(this)->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
+}
+
+void TListBox::SetItemIndex(int index) {
+    InCode guard(inCode_);
+    QListWidget* list = List(this);
+    if (index >= 0 && index < list->count()) {
+        list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        list->clearSelection();
+        list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+    }
 }

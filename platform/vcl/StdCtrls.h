@@ -15,10 +15,20 @@ class TButton : public TWinControl {
 public:
     explicit TButton(TWinControl* parent);
 
+    // The default button of its form: Enter pressed in the form presses it,
+    // while it can be seen and is enabled, whichever control has the focus.
+    bool Default() const { return default_; }
+    void SetDefault(bool isDefault);
+
 protected:
     void ApplyCaption() override;
     bool ClicksOnMouseRelease() const override { return false; }
+
+private:
+    bool default_ = false;
 };
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TControl {
 public:
@@ -27,12 +37,19 @@ public:
     // On (the default): the label takes the size of its text.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
+    // Where the text sits in the label. A right-justified label that sizes
+    // itself keeps its right edge in place when its text changes, so it
+    // stays flush with the control it names.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
 
 protected:
     void ApplyCaption() override;
 
 private:
+    void FitText();
     bool autoSize_ = true;
+    TAlignment alignment_ = taLeftJustify;
 };
 
 // A frame with a caption; the positions of its controls count from its
@@ -96,4 +113,29 @@ protected:
 private:
     class ItemList;
     std::unique_ptr<ItemList> items_;
+};
+
+// A list of items of which the user selects one. OnClick reports the user's
+// choice of another item only (setting ItemIndex in code runs no handler);
+// OnDblClick runs on a double click. Once an item is selected the user
+// cannot leave the list without a selection: a click beside the items or a
+// Ctrl-click on the selected item keeps it.
+class TListBox : public TWinControl {
+public:
+    explicit TListBox(TWinControl* parent);
+    ~TListBox() override;
+
+    TStrings& Items();
+    // -1 when no item is selected, as after Clear or after the selected item
+    // was deleted. An index outside the list selects nothing.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+protected:
+    bool ClicksOnMouseRelease() const override { return false; }
+
+private:
+    class ItemList;
+    std::unique_ptr<ItemList> items_;
+    int inCode_ = 0;  // > 0 while the layer itself changes the selection
 };

@@ -312,7 +312,7 @@ TEST_F(ConfigFileTest, AFailedWriteIsReported) {
     std::ofstream(dir_ / "LedEffCfg") << "a file where the folder should be";
     int calls = 0;
     EXPECT_FALSE(SaveConfig(Sample(), 44100, [&] { ++calls; }));
-    EXPECT_EQ(calls, 1);  // nothing more is tried after the first failure
+    EXPECT_EQ(calls, 728);  // the window stays alive while the record is collected
     EXPECT_FALSE(WriteIniInteger(44100, "SamplingRate", "Val", 1));
     EXPECT_FALSE(WriteIniFloat(44100, "WS2812CFG", "GainBase", 0.5));
 }

@@ -137,9 +137,7 @@ TEST_F(Languages, LookupsFollowTheFilesKeys) {
 TEST_F(Languages, TheSwitchLedGroupCaptionFollowsTheLedType) {
     WriteFile("Skin.ini", "[Language]\nName=English.ini\n");
     TMainForm& form = Start();
-    // The switch-LED editor names its group as designed; its text is found by
-    // that name.
-    auto* group = NewControl<TGroupBox>(form.TabSheet10, "GroupBox3", 8, 8, 300, 120);
+    TGroupBox* group = form.GroupBox3;
     struct Case {
         std::uint8_t byte486, byte492;
         const char* caption;

@@ -32,7 +32,7 @@ TEST_F(MainWindow, StartsAsDesigned) {
                             form.Button45, form.Button46}) {
         EXPECT_FALSE(button->Enabled()) << button->Name();
     }
-    EXPECT_FALSE(form.GroupBox19->Visible());  // no hardware description yet: no buzzer
+    EXPECT_TRUE(form.GroupBox19->Visible());  // until a hardware description says otherwise
     // Everything held for the editors starts zeroed.
     for (std::uint8_t byte : form.HwConfigImage) {
         ASSERT_EQ(byte, 0);

@@ -101,21 +101,73 @@ TEST_F(IniFilesTest, WritingKeepsTheRestOfTheFile) {
     const std::string path =
         Write("w.ini", "; keep me\n[SkinCfg]\nSkinID=3\n\n[Language]\nName=English.ini\n");
     TIniFile ini(path);
-    ASSERT_TRUE(ini.WriteInteger("skincfg", "skinid", 5));
-    ASSERT_TRUE(ini.WriteString("SkinCfg", "Extra", "x"));
-    ASSERT_TRUE(ini.WriteBool("New", "On", true));
-    ASSERT_TRUE(ini.WriteFloat("New", "F", 0.5));
+    ini.WriteInteger("skincfg", "skinid", 5);
+    ini.WriteString("SkinCfg", "Extra", "x");
+    ini.WriteBool("New", "On", true);
+    ini.WriteFloat("New", "F", 0.5);
+    EXPECT_EQ(ini.ReadInteger("SkinCfg", "SkinID", 0), 5);  // seen before the file has it
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(Slurp(path),
               "; keep me\n[SkinCfg]\nSkinID=5\nExtra=x\n\n[Language]\nName=English.ini\n"
               "[New]\nOn=1\nF=0.5\n");
     EXPECT_EQ(TIniFile(path).ReadInteger("SkinCfg", "SkinID", 0), 5);
 }
 
+TEST_F(IniFilesTest, AcceptsEveryLineEndAndKeepsTheFilesOwn) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"lf", "[a]\nk=1\n[b]\nk=2", "[a]\nk=1\nn=3\n[b]\nk=2\n"},
+        {"crlf", "[a]\r\nk=1\r\n[b]\r\nk=2\r\n", "[a]\r\nk=1\r\nn=3\r\n[b]\r\nk=2\r\n"},
+        {"cr", "[a]\rk=1\r[b]\rk=2\r", "[a]\rk=1\rn=3\r[b]\rk=2\r"},
+        {"mixed", "[a]\rk=1\r\n[b]\nk=2", "[a]\rk=1\rn=3\r[b]\rk=2\r"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Write(std::string(c.name) + ".ini", c.text);
+        {
+            TIniFile ini(path);
+            EXPECT_EQ(ini.ReadString("a", "k", "?"), "1") << c.name;
+            EXPECT_EQ(ini.ReadString("b", "k", "?"), "2") << c.name;
+            std::vector<std::string> sections;
+            ini.ReadSections(sections);
+            EXPECT_EQ(sections, (std::vector<std::string>{"a", "b"})) << c.name;
+            ini.WriteInteger("a", "n", 3);
+        }
+        EXPECT_EQ(Slurp(path), c.written) << c.name;
+    }
+}
+
+TEST_F(IniFilesTest, WritesReachTheFileOnceWhenUpdatedOrFreed) {
+    const std::string path = Write("once.ini", "[a]\nk=1\n");
+    {
+        TIniFile ini(path);
+        ini.WriteInteger("a", "k", 2);
+        ini.WriteInteger("a", "m", 3);
+        ini.DeleteKey("a", "k");
+        EXPECT_EQ(Slurp(path), "[a]\nk=1\n");  // nothing written yet
+        EXPECT_TRUE(ini.UpdateFile());
+        EXPECT_EQ(Slurp(path), "[a]\nm=3\n");
+        EXPECT_TRUE(ini.UpdateFile());  // nothing pending
+        ini.EraseSection("a");
+        ini.WriteString("b", "x", "y");
+    }
+    EXPECT_EQ(Slurp(path), "[b]\nx=y\n");  // freed: put in place
+    // No temporary file is left beside it.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dir_)) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
 TEST_F(IniFilesTest, WritingCreatesFolderAndFile) {
     const std::string path = (dir_ / "LedEffCfg" / "48000Config.ini").string();
     TIniFile ini(path);
     EXPECT_EQ(ini.ReadInteger("SamplingRate", "Val", 44100), 44100);
-    ASSERT_TRUE(ini.WriteInteger("SamplingRate", "Val", 48000));
+    ini.WriteInteger("SamplingRate", "Val", 48000);
+    ASSERT_TRUE(ini.UpdateFile());
     EXPECT_EQ(Slurp(path), "[SamplingRate]\nVal=48000\n");
 }
 
@@ -127,10 +179,23 @@ TEST_F(IniFilesTest, SeesChangesMadeThroughAnotherObject) {
     EXPECT_EQ(reader.ReadInteger("a", "k", 0), 22);
 }
 
-TEST_F(IniFilesTest, ReportsAFileThatCannotBeWritten) {
+TEST_F(IniFilesTest, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
     const std::string blocker = Write("plain", "x");
-    TIniFile ini(blocker + "/sub/x.ini");  // a file stands where the folder should be
-    EXPECT_FALSE(ini.WriteInteger("a", "b", 1));
+    TIniFile nested(blocker + "/sub/x.ini");  // a file stands where the folder should be
+    nested.WriteInteger("a", "b", 1);
+    EXPECT_FALSE(nested.UpdateFile());
+    EXPECT_TRUE(nested.WriteFailed());
+
+    fs::create_directories(dir_ / "folder.ini");  // a folder stands where the file should be
+    TIniFile ini((dir_ / "folder.ini").string());
+    ini.WriteInteger("a", "b", 1);
+    EXPECT_FALSE(ini.UpdateFile());
+    EXPECT_TRUE(ini.WriteFailed());
+    EXPECT_EQ(ini.ReadInteger("a", "b", 0), 1);  // still pending, for a later try
+    fs::remove(dir_ / "folder.ini");
+    EXPECT_TRUE(ini.UpdateFile());
+    EXPECT_FALSE(ini.WriteFailed());
+    EXPECT_EQ(Slurp((dir_ / "folder.ini").string()), "[a]\nb=1\n");
 }
 
 }  // namespace

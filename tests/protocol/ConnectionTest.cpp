@@ -29,15 +29,15 @@ TEST_F(Connection, ChainOfReadsRunsInOrderAndTheCaptionShowsTheVersions) {
         TMainForm& form = StartWith(config);
         EXPECT_EQ(form.Caption(), kDisconnectedCaption);
         ConnectKeyboard(form);
-        // The layer-state editor continues the chain once it lands.
+        // Nothing follows the buzzer settings.
+        PumpFor(std::chrono::milliseconds(50));
         EXPECT_EQ(recorder_->SentCodes(),
                   (std::vector<int>{CMD_GET_VERSION, CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2,
-                                    CMD_READ_LAYER_STATE}));
+                                    CMD_READ_LAYER_STATE, CMD_READ_LIGHTING, CMD_READ_BUZZER}));
         EXPECT_EQ(form.Caption(), std::string(kKeyboardConnectedCaption) + c.caption);
         EXPECT_EQ(form.CompatFlags, 0);
         EXPECT_FALSE(form.Timer1->Enabled());
-        EXPECT_TRUE(std::equal(std::begin(form.HwConfigImage), std::end(form.HwConfigImage),
-                               config.model.hwConfig.begin()));
+        EXPECT_EQ(form.HwConfigImage, config.model.hwConfig);
         EXPECT_EQ(form.GroupBox19->Visible(), c.buzzer);
         EXPECT_TRUE(form.Button38->Enabled());
         EXPECT_TRUE(form.Button48->Enabled());
@@ -129,8 +129,7 @@ TEST_F(Connection, PartialReplyStopsTheChainAndTheNextConnectionReadsItWhole) {
     Poll(form);
     ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; })) << Codes();
     const kbdsim::HwConfigImage expected = kbdsim::BuildHwConfigImage({});
-    EXPECT_TRUE(
-        std::equal(std::begin(form.HwConfigImage), std::end(form.HwConfigImage), expected.begin()));
+    EXPECT_EQ(form.HwConfigImage, expected);
 }
 
 TEST_F(Connection, FailedWriteShowsText210OnceAndThePollReconnects) {

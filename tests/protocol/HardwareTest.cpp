@@ -94,9 +94,9 @@ TEST_F(HwConfigWrite, WritesTheWholeDescriptionAndReadsItBack) {
         EXPECT_TRUE(form.Button38->Enabled());
         EXPECT_TRUE(form.Button48->Enabled());
         // The chain of reads runs again from the first description block.
-        ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; })) << Codes();
+        ASSERT_TRUE(PumpUntil([&] { return ChainEnded(form); })) << Codes();
         const std::vector<int> codes = recorder_->SentCodes();
-        ASSERT_EQ(codes.size(), 44u + 3u);
+        ASSERT_EQ(codes.size(), 44u + 5u);
         std::string sent;
         const std::vector<SentFrame> frames = recorder_->Sent();
         for (int i = 0; i < 44; ++i) {
@@ -107,7 +107,8 @@ TEST_F(HwConfigWrite, WritesTheWholeDescriptionAndReadsItBack) {
         EXPECT_EQ(sent, Image());
         EXPECT_EQ(
             std::vector<int>(codes.begin() + 44, codes.end()),
-            (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE}));
+            (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE,
+                              CMD_READ_LIGHTING, CMD_READ_BUZZER}));
         EXPECT_EQ(std::string(std::begin(form.HwConfigImage), std::end(form.HwConfigImage)),
                   Image());
         EXPECT_FALSE(form.GroupBox19->Visible());  // the new description has no buzzer

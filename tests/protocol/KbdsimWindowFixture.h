@@ -45,11 +45,22 @@ protected:
     // follow until the window knows what it found.
     void Poll(TMainForm& form) { form.Timer1Timer(form.Timer1); }
 
-    // Connects to the keyboard and waits for the chain of reads to reach the
-    // layer state request (the last step its own handlers send).
+    // Connects to the keyboard and waits for the chain of reads to end: the
+    // buzzer settings asked for and taken.
     void ConnectKeyboard(TMainForm& form) {
         Poll(form);
-        ASSERT_TRUE(PumpUntil([&] { return SentCount(20) == 1; })) << Codes();
+        ASSERT_TRUE(PumpUntil([&] { return ChainEnded(form); })) << Codes();
+    }
+
+    bool ChainEnded(TMainForm& form) {
+        return SentCount(70) == 1 &&
+               form.BuzzerBlock ==
+                   sim_->WithModel([](kbdsim::KeyboardModel& m) { return m.Areas().buzzer; });
+    }
+
+    // A copy of everything the simulated keyboard stores now.
+    kbdsim::DeviceAreas SimAreas() {
+        return sim_->WithModel([](kbdsim::KeyboardModel& m) { return m.Areas(); });
     }
 
     int SentCount(int code) {

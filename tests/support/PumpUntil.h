@@ -21,3 +21,10 @@ bool PumpUntil(Done done, std::chrono::milliseconds limit = std::chrono::seconds
     }
     return true;
 }
+
+// Handles the GUI thread's messages for the given time: to see that nothing
+// more happens.
+inline void PumpFor(std::chrono::milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    PumpUntil([&] { return std::chrono::steady_clock::now() >= end; }, time * 2);
+}

@@ -185,6 +185,22 @@ TEST_F(Controls, DesignBoundsScaleWithTheFormsPixelsPerInch) {
     EXPECT_EQ(button->Height(), 31);
 }
 
+TEST_F(Controls, RightJustifiedLabelKeepsItsRightEdgeAsItsTextChanges) {
+    auto* label = new TLabel(form_.get());
+    label->SetBounds(100, 10, 80, 16);
+    label->SetAlignment(taRightJustify);
+    for (const char* text : {"Active layer:", "x", "A much longer caption than before:"}) {
+        label->SetCaption(text);
+        EXPECT_EQ(label->Left() + label->Width(), 180) << text;
+    }
+    EXPECT_GT(label->Width(), 80);
+    // Left-justified, the left edge stays instead.
+    auto* plain = new TLabel(form_.get());
+    plain->SetBounds(100, 40, 80, 16);
+    plain->SetCaption("A much longer caption than before:");
+    EXPECT_EQ(plain->Left(), 100);
+}
+
 TEST_F(Controls, TimerTicksWhileEnabled) {
     auto* timer = new TTimer(form_.get());
     timer->SetInterval(1);
