@@ -20,6 +20,7 @@ const char* const kSampleRateChanged =
     "采样率与上次的不同，这会导致显示的频段与实际的频段有误差！\r\n"
     "The sampling rate is different from the last configuration, which will cause the "
     "displayed frequency band to be different from the actual frequency band";
+const char* const kSettingsNotWritten = "The settings file could not be written:\r\n";
 
 }  // namespace
 
@@ -151,14 +152,26 @@ void TForm1::LoadConfig() {
                  [] { ProcessMessages(); });
 }
 
+// A settings file that cannot be written (a folder that is not writable, a
+// full disk) is said, naming it: otherwise the edits would be lost without a
+// word, and the sample-rate message would come back at every start.
 void TForm1::SaveConfig() {
-    ::SaveConfig(State->ConfigBlock, State->CaptureFormat.nSamplesPerSec,
-                 [] { ProcessMessages(); });
+    if (!::SaveConfig(State->ConfigBlock, State->CaptureFormat.nSamplesPerSec,
+                      [] { ProcessMessages(); })) {
+        ShowSettingsWriteFailure();
+    }
 }
 
 void TForm1::WriteIniInteger(const std::string& Section, const std::string& Key,
                              std::int32_t Value) {
-    ::WriteIniInteger(State->CaptureFormat.nSamplesPerSec, Section, Key, Value);
+    if (!::WriteIniInteger(State->CaptureFormat.nSamplesPerSec, Section, Key, Value)) {
+        ShowSettingsWriteFailure();
+    }
+}
+
+void TForm1::ShowSettingsWriteFailure() {
+    ShowMessage(std::string(kSettingsNotWritten) +
+                ConfigFilePath(State->CaptureFormat.nSamplesPerSec));
 }
 
 // Closing is never refused. The capture stops before the window goes.

@@ -115,6 +115,7 @@ public:
     std::unique_ptr<MyRwHid> RwHid;      // the device link, from construction to FormClose
 
 private:
+    void ShowSettingsWriteFailure();
     void CreateDesignedControls();
     // Width and button row by the screen's scale.
     void LayOut();
