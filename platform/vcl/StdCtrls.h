@@ -101,10 +101,16 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     void SetDropDownCount(int count);
+    void SetFocus();
+    bool Focused() const;
 
     // The user chose an item: OnSelect when set, else OnChange (after OnClick).
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
+    // The focus came from, or went to, another control of the same window
+    // (as for an edit, Edit.h).
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
 protected:
     std::string GetText() const override;
