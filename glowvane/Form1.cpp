@@ -8,6 +8,7 @@
 #include "ConfigFile.h"
 #include "NoAudioWatchdog.h"
 #include "Screen.h"
+#include "TwCfg.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TrayIcon.h"
 
@@ -129,9 +130,14 @@ void TForm1::Timer4Timer(TObject*) {
     }
 }
 
-// The settings dialog joins here; whatever it changes in the record is
-// saved, however it is closed.
+// The dialog changes the record as it goes; whatever it changed is saved,
+// however it was closed.
 void TForm1::SpeedButton5Click(TObject*) {
+    {
+        const std::unique_ptr<TwCfg> dialog =
+            std::make_unique<TwCfg>(this, Form1, &State->ConfigBlock, State.get());
+        dialog->ShowModal();
+    }
     SaveConfig();
 }
 

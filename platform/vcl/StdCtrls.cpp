@@ -90,6 +90,11 @@ TCheckBox::TCheckBox(TWinControl* parent)
     });
 }
 
+void TCheckBox::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    Widget()->setLayoutDirection(alignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 bool TCheckBox::Checked() const {
     return static_cast<QCheckBox*>(Widget())->isChecked();
 }
