@@ -20,6 +20,8 @@
 #include "LanguageTable.h"
 #include "LayerState.h"
 #include "LightingBlock.h"
+#include "LockKeyTable.h"
+#include "MacroGroup.h"
 #include "MyRwHid.h"
 #include "ReplyAssembler.h"
 #include "UsageNames.h"
@@ -27,9 +29,12 @@
 #include "vcl/Edit.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/ListView.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 class BlockChunker;
+class TIniFile;
 
 class TMainForm : public TForm {
 public:
@@ -298,9 +303,62 @@ public:
     TTrackBar* tb_BuzzerVolume = nullptr;
     TButton* Button54 = nullptr;
 
+    // ------------------------------------------------ macro editor (editors/Macros.cpp)
+    TGroupBox* GroupBox1 = nullptr;
+    TLabel* Label4 = nullptr;
+    TComboBox* ComboBox4 = nullptr;  // the group shown, "0" to "99"
+    TButton* Button13 = nullptr;     // download
+    TButton* Button14 = nullptr;     // upload
+    TButton* Button15 = nullptr;     // save *.MCfg
+    TButton* Button16 = nullptr;     // load *.MCfg
+    TListView* MacroEdit = nullptr;  // one row per step
+    TPopupMenu* MacroEditPopMenu = nullptr;
+    TMenuItem* N5 = nullptr;  // clear the step (Tag 0)
+    TMenuItem* N6 = nullptr;  // clear the selected steps (Tag 1)
+    void RefreshMacroEdit(int Group);
+    void ComboBox4Change(TObject* Sender);
+    void MacroEditDblClick(TObject* Sender);
+    void MacroEditMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void N5Click(TObject* Sender);
+    void Button13Click(TObject* Sender);
+    void Button14Click(TObject* Sender);
+    std::array<::MacroGroup, kMacroGroupCount> MacroGroup{};
+    std::int32_t MacroPopupStep = 0;  // the step the popup menu was opened on
+
+    // ------------------------------------------------ lock-key editor (editors/LockKeys.cpp)
+    TGroupBox* GroupBox2 = nullptr;
+    TButton* Button17 = nullptr;       // download
+    TButton* Button18 = nullptr;       // upload
+    TButton* Button19 = nullptr;       // save *.KCfg
+    TButton* Button20 = nullptr;       // load *.KCfg
+    TListView* LockKeyEdit = nullptr;  // one row per group, a column per key
+    TPopupMenu* KeyLockPopMenu = nullptr;
+    TMenuItem* N1 = nullptr;  // clear the cell (Tag 0)
+    TMenuItem* N2 = nullptr;  // clear the group (Tag 1)
+    TMenuItem* N3 = nullptr;  // separator
+    TMenuItem* N4 = nullptr;  // clear the selected groups (Tag 2)
+    void RefreshLockKeyEdit();
+    void LockKeyEditDblClick(TObject* Sender);
+    // Keeps a picked keyboard or media key in key Column - 1 of group Row;
+    // any other key function changes nothing.
+    void StoreLockKey(const std::uint8_t Picked[4], int Column, int Row);
+    void LockKeyEditMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X,
+                              int Y);
+    void N1Click(TObject* Sender);
+    void Button17Click(TObject* Sender);
+    void Button18Click(TObject* Sender);
+    ::LockKeyTable LockKeyTable{};
+    struct {
+        std::int32_t Column = 0;  // 0 to 8; 0 the group's own column
+        std::int32_t Row = 0;
+    } LockKeyPopupCell;  // the cell of the last right click on LockKeyEdit
+
     // ------------------------------------------------ window styles and language texts
     // Skin.ini next to the program: the chosen window style and language.
     static std::string SkinFile();
+    // Puts Skin.ini's changes in place; a failure is shown naming the file
+    // (texts 223 and 224). False then.
+    bool UpdateSkinFile(TIniFile& Skin);
     void LoadSkin();
     void ListLanguageFiles();
     void LoadLanguageFile(const std::string& Name);
@@ -346,6 +404,27 @@ public:
     void DrawKeyIcon(TImage* Image, std::uint8_t Layer);
 
     // ------------------------------------------------ function-layer editor (editors/FunctionLayers.cpp)
+    // TabSheet1, less the layer state's FLIcon0..7 and Button11.
+    TImage* LayerTabImages[kFunctionLayers] = {};  // Img0..Img7, the layer selectors
+    TPanel* Panel9 = nullptr;                       // holds the key icons
+    TButton* Button1 = nullptr;                     // download the layer shown
+    TButton* Button2 = nullptr;                     // upload it
+    TButton* Button3 = nullptr;                     // clear it
+    TButton* Button4 = nullptr;                     // load a *.FLCfg file into it
+    TButton* Button5 = nullptr;                     // save it to a *.FLCfg file
+    void Img0DblClick(TObject* Sender);             // a selector's click: show its layer
+    void DrawLayerTab(TImage* Image, bool Selected);
+    void OnFLIconClick(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Button1Click(TObject* Sender);
+    void Button2Click(TObject* Sender);
+    void Button3Click(TObject* Sender);
+    void Button4Click(TObject* Sender);
+    void Button5Click(TObject* Sender);
+    // Redraws the icons of one key of the picture (an edit changes no other).
+    void RedrawFunctionLayerKey(int Key);
+    std::int32_t CurrentFunctionLayer = 0;  // 0..7, the layer the tab shows
+    // The key picture: one icon per key of the key table (at most 132).
+    std::vector<TImage*> FunctionLayerIcons;
     // The eight layers, all KF_NONE until read from the keyboard or a file.
     std::array<FunctionLayerArea, kFunctionLayers> FunctionLayer{};
 
@@ -368,6 +447,9 @@ private:
     // The form's design: the window, the tabs and the controls on them.
     void CreateDesignedControls();
     void CreateSystemTab();
+    void CreateFunctionLayerTab();
+    void CreateMacroTab();
+    void CreateLockKeyTab();
     // Stops the link's threads and deletes it; nothing once it is gone.
     void CloseLink();
 };

@@ -24,7 +24,7 @@ void TMainForm::OnHwConfig2Data(const std::uint8_t Frame[64]) {
     }
     std::memcpy(HwConfigImage.data() + kHwConfigPart1Size, assembler.Block(), kHwConfigPart2Size);
     SendCommand(CMD_READ_LAYER_STATE, 0, 0);
-    BuildFunctionLayerIcons(0);
+    BuildFunctionLayerIcons(CurrentFunctionLayer);
     BuildTriggerKeyPicture(Panel10);
     BuildCustomBacklightTab();
     GroupBox19->SetVisible((HwConfigImage[kBuzzerOffset] & 0x01) != 0);

@@ -17,11 +17,19 @@ std::string LanguageFolder() {
     return ProgramFolder() + "Language/";
 }
 
-// The names (without ".ini", any letter case) of the language files, in the
-// order of their names. Names that are not valid UTF-8 could not be shown
-// or stored faithfully and are left out.
-std::vector<std::string> LanguageFileNames() {
-    std::vector<std::string> names;
+// The language files, in the order of their names: each file's name with
+// its ".ini" (in any letter case) and without. Names that are not valid
+// UTF-8 could not be shown or stored faithfully and are left out.
+struct LanguageFileName {
+    std::string File;
+    std::string Name;
+    bool operator<(const LanguageFileName& other) const {
+        return Name != other.Name ? Name < other.Name : File < other.File;
+    }
+};
+
+std::vector<LanguageFileName> LanguageFileNames() {
+    std::vector<LanguageFileName> names;
     std::error_code error;
     std::filesystem::directory_iterator it(LanguageFolder(), error);
     if (error) {
@@ -40,10 +48,21 @@ std::vector<std::string> LanguageFileNames() {
             ValidUtf8(file) != file) {
             continue;
         }
-        names.push_back(file.substr(0, file.size() - 4));
+        names.push_back({file, file.substr(0, file.size() - 4)});
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The file a listed name stands for: "English" is "English.ini", or
+// "English.INI" when that is the file's real name.
+std::string LanguageFilePath(const std::string& name) {
+    for (const LanguageFileName& file : LanguageFileNames()) {
+        if (file.Name == name) {
+            return LanguageFolder() + file.File;
+        }
+    }
+    return LanguageFolder() + name + ".ini";
 }
 
 // The name without its last extension ("English.ini" -> "English").
@@ -135,11 +154,11 @@ const ControlText kControlTexts[] = {
 }  // namespace
 
 void TMainForm::ListLanguageFiles() {
-    const std::vector<std::string> names = LanguageFileNames();
+    const std::vector<LanguageFileName> names = LanguageFileNames();
     TIniFile skin(SkinFile());
     const std::string stored = skin.ReadString("Language", "Name", "");
-    for (const std::string& name : names) {
-        ComboBox12->Items().Add(name);
+    for (const LanguageFileName& name : names) {
+        ComboBox12->Items().Add(name.Name);
     }
     ComboBox12->SetItemIndex(ComboBox12->Items().IndexOf(WithoutExtension(stored)));
     LoadLanguageFile(ComboBox12->Text());
@@ -149,13 +168,15 @@ void TMainForm::ComboBox12Change(TObject*) {
     TIniFile skin(SkinFile());
     skin.WriteString("Language", "Name", ComboBox12->Text() + ".ini");
     LoadLanguageFile(ComboBox12->Text());
-    ShowMessage(LookupText(345));
+    if (UpdateSkinFile(skin)) {
+        ShowMessage(LookupText(345));
+    }
 }
 
 // A name without a file leaves the texts loaded before, and every caption,
 // as they are.
 void TMainForm::LoadLanguageFile(const std::string& Name) {
-    if (Language.LoadFromFile(LanguageFolder() + Name + ".ini")) {
+    if (Language.LoadFromFile(LanguageFilePath(Name))) {
         ApplyLanguageTexts();
     }
 }

@@ -34,6 +34,9 @@ void TMainForm::CreateDesignedControls() {
         this->*sheet.Sheet = page;
     }
 
+    CreateFunctionLayerTab();
+    CreateMacroTab();
+    CreateLockKeyTab();
     CreateSystemTab();
     CreateLayerStateControls();
     CreateLightingControls();

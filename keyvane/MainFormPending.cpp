@@ -2,14 +2,6 @@
 // editor moves its step into its own file and removes it here.
 #include "MainForm.h"
 
-// Key-function picker.
-bool TMainForm::PickKeyFunction(std::uint8_t*, int) {
-    return false;
-}
-
-// Function-layer editor.
-void TMainForm::InitLayerTabs() {}
-
 // Trigger-layer editor.
 void TMainForm::BuildFnKeyList() {}
 void TMainForm::BuildComboKeyList() {}
@@ -18,24 +10,16 @@ void TMainForm::BuildTwoInOneKeyList() {}
 void TMainForm::BuildHoldKeyList() {}
 void TMainForm::DeleteTriggerListGrids() {}
 
-// Macro and lock-key editors.
-void TMainForm::InitMacroEdit() {}
-void TMainForm::InitLockKeyEdit() {}
-
 // WS2812 groups: WsLBGroupSel item 0, WsLBLedSel items "0" to "31", and the
 // tables of the colour-slot images and effect radio buttons.
 void TMainForm::InitWs2812Controls() {}
 
 // Replies that the keyboard dispatch hands to the editors. Each editor runs
 // its own ReplyAssembler step (Assemblers.For(code)).
-void TMainForm::OnFunctionLayerData(const std::uint8_t*) {}
 void TMainForm::OnTriggerLayerData(const std::uint8_t*) {}
-void TMainForm::OnMacroGroupData(const std::uint8_t*) {}
-void TMainForm::OnLockKeyData(const std::uint8_t*) {}
 void TMainForm::OnBacklightPictureData(const std::uint8_t*) {}
 
 // The key pictures, rebuilt from every complete hardware description.
-void TMainForm::BuildFunctionLayerIcons(int) {}
 void TMainForm::BuildTriggerKeyPicture(TPanel*) {}
 // The custom-picture tab's build begins by fitting the switch-LED controls
 // to the LED type; the picture tab itself is built only when that returns

@@ -23,9 +23,21 @@ void TMainForm::LoadSkin() {
     TStyleManager::TrySetStyle(ComboBox11->Text());
 }
 
+// A choice that could not be stored would silently be gone at the next
+// start, so it is not confirmed: the user is told which file failed instead.
+bool TMainForm::UpdateSkinFile(TIniFile& Skin) {
+    if (Skin.UpdateFile()) {
+        return true;
+    }
+    MessageBox(LookupText(223) + "\n" + Skin.FileName(), LookupText(224), MB_OK | MB_ICONERROR);
+    return false;
+}
+
 // The style in use does not change; the new one is applied at the next start.
 void TMainForm::ComboBox11Change(TObject*) {
     TIniFile skin(SkinFile());
     skin.WriteInteger("SkinCfg", "SkinID", ComboBox11->ItemIndex());
-    ShowMessage(LookupText(344));
+    if (UpdateSkinFile(skin)) {
+        ShowMessage(LookupText(344));
+    }
 }

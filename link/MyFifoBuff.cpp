@@ -24,10 +24,10 @@ std::uint32_t MyFifoBuff::Count() {
     return count_;
 }
 
-void MyFifoBuff::Push(const std::uint8_t* element) {
+bool MyFifoBuff::Push(const std::uint8_t* element) {
     CriticalSectionLock lock(lock_);
     if (count_ >= capacity_) {
-        return;
+        return false;
     }
     if (writeIndex_ + 1 > capacity_) {
         writeIndex_ = 0;
@@ -36,6 +36,7 @@ void MyFifoBuff::Push(const std::uint8_t* element) {
                 elementSize_);
     ++writeIndex_;
     ++count_;
+    return true;
 }
 
 void MyFifoBuff::Pop(std::uint8_t* out) {

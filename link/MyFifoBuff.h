@@ -17,7 +17,8 @@ public:
     MyFifoBuff& operator=(const MyFifoBuff&) = delete;
 
     std::uint32_t Count();
-    void Push(const std::uint8_t* element);
+    // False when the queue was full and the element was dropped.
+    bool Push(const std::uint8_t* element);
     void Pop(std::uint8_t* out);
 
 private:

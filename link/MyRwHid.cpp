@@ -248,8 +248,12 @@ void MyRwHid::ReaderThread(ReaderBlock& block, const LinkProfile& profile) {
         if (status == hid::IoStatus::Interrupted) {
             continue;  // woken without a stop request: read again
         }
-        block.ReceiveQueue.Push(bytes);
-        PostMessage(block.NotifyWindow, WM_HID_REPORT, 0, 0);
+        // A report the full queue dropped gets no message: a device that
+        // floods the link must not fill the message queue with messages
+        // for reports that are gone.
+        if (block.ReceiveQueue.Push(bytes)) {
+            PostMessage(block.NotifyWindow, WM_HID_REPORT, 0, 0);
+        }
     }
 }
 

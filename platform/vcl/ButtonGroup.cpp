@@ -191,9 +191,9 @@ int TButtonGroup::Columns() const {
 void TButtonGroup::Relayout() {
     ButtonGroupWidget* area = Area(this);
     QScrollBar* bar = area->bar;
-    const QRect whole = area->rect().adjusted(ButtonGroupWidget::kFrame, ButtonGroupWidget::kFrame,
-                                              -ButtonGroupWidget::kFrame,
-                                              -ButtonGroupWidget::kFrame);
+    const QRect whole =
+        area->rect().adjusted(ButtonGroupWidget::kFrame, ButtonGroupWidget::kFrame,
+                              -ButtonGroupWidget::kFrame, -ButtonGroupWidget::kFrame);
     const int barWidth = bar->sizeHint().width();
     // The bar is wanted when the rows do not fit the height in the columns
     // that fit the whole width; it then takes its width from the buttons.

@@ -1,5 +1,6 @@
 #include "vcl/Controls.h"
 
+#include <QCursor>
 #include <QPalette>
 #include <QWidget>
 #include <algorithm>
@@ -310,6 +311,16 @@ void TControl::SetColor(TColor color) {
         palette = QPalette();
     }
     widget_->setPalette(palette);
+}
+
+TPoint TControl::ScreenToClient(const TPoint& point) const {
+    const QPoint p = widget_->mapFromGlobal(QPoint(point.X, point.Y));
+    return TPoint{p.x(), p.y()};
+}
+
+TPoint TControl::ClientToScreen(const TPoint& point) const {
+    const QPoint p = widget_->mapToGlobal(QPoint(point.X, point.Y));
+    return TPoint{p.x(), p.y()};
 }
 
 void TControl::Invalidate() {

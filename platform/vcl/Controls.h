@@ -95,6 +95,10 @@ public:
     // Background colour; clBtnFace follows the window style.
     void SetColor(TColor color);
 
+    // Between the screen's pixels and the control's own.
+    TPoint ScreenToClient(const TPoint& point) const;
+    TPoint ClientToScreen(const TPoint& point) const;
+
     void Invalidate();
     // Asks for only the area r (in the control's pixels) to be shown anew;
     // what the control shows elsewhere stays as it is.

@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "vcl/ControlWidget.h"
+#include "vcl/ModalService.h"
 
 void TMenuItem::SetCaption(const std::string& caption) {
     caption_ = caption;
@@ -28,6 +29,17 @@ void TMenuItem::Click() {
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {
     menu_ = new QMenu();
+    QObject::connect(menu_, &QMenu::triggered, menu_, [this](QAction* action) {
+        if (running_) {
+            return;
+        }
+        for (TMenuItem* item : items_) {
+            if (item->action_ == action) {
+                RunHandler([item] { item->Click(); });
+                return;
+            }
+        }
+    });
 }
 
 TPopupMenu::~TPopupMenu() {
@@ -41,15 +53,25 @@ TMenuItem* TPopupMenu::Add(const std::string& caption) {
     auto* item = new TMenuItem();
     item->action_ = menu_->addAction(QString());
     item->SetCaption(caption);
-    QObject::connect(item->action_, &QAction::triggered, menu_, [item] {
-        if (item->OnClick) {
-            RunHandler([item] { item->OnClick(item); });
-        }
-    });
     items_.push_back(item);
     return item;
 }
 
 void TPopupMenu::Popup(int x, int y) {
-    menu_->exec(QPoint(x, y));
+    const int chosen = Modal().PopupMenu(*this, x, y);
+    if (chosen >= 0 && chosen < Count()) {
+        Items(chosen)->Click();
+    }
+}
+
+int TPopupMenu::RunMenu(int x, int y) {
+    running_ = true;
+    const QAction* chosen = menu_->exec(QPoint(x, y));
+    running_ = false;
+    for (int i = 0; i < Count(); ++i) {
+        if (items_[static_cast<std::size_t>(i)]->action_ == chosen) {
+            return i;
+        }
+    }
+    return -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Popup menus: a list of items (a caption of "-" makes a separator) shown at
-// a screen position.
+// a screen position through the modal service, so a test answers a menu as
+// it answers a box.
 
 #include <string>
 #include <vector>
@@ -41,11 +42,15 @@ public:
     // Shows the menu with its top-left corner at a screen position; returns
     // when it is closed (after the chosen item's OnClick).
     void Popup(int x, int y);
+    // The production showing: a menu of Qt's own until the user chooses or
+    // closes it; the index of the chosen item or -1.
+    int RunMenu(int x, int y);
     // The menu itself, for whoever opens it on the menu's behalf (a
-    // notification-area icon).
+    // notification-area icon); an item chosen there runs its OnClick.
     QMenu* Menu() const { return menu_; }
 
 private:
     QMenu* menu_;
     std::vector<TMenuItem*> items_;
+    bool running_ = false;  // inside RunMenu, which clicks the chosen item itself
 };

@@ -9,6 +9,7 @@
 #include "vcl/ControlWidget.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 
 namespace {
 
@@ -140,6 +141,8 @@ public:
     }
 
     int ShowModal(TForm& form) override { return form.RunModalLoop(); }
+
+    int PopupMenu(TPopupMenu& menu, int x, int y) override { return menu.RunMenu(x, y); }
 };
 
 QtModal& Production() {

@@ -1,6 +1,7 @@
 #pragma once
 // Everything modal goes through one replaceable service: message boxes, the
-// open and save dialogs, the colour dialog and the modal showing of forms.
+// open and save dialogs, the colour dialog, popup menus and the modal showing
+// of forms.
 // Production uses Qt's dialogs; tests install an answerer (ScriptedModal)
 // that records what was shown and answers it.
 
@@ -10,6 +11,7 @@
 #include "vcl/Graphics.h"
 
 class TForm;
+class TPopupMenu;
 
 struct MessageBoxRequest {
     std::string Text;
@@ -45,6 +47,9 @@ public:
     // false when cancelled.
     virtual bool ColorDialog(TColor& color) = 0;
     virtual int ShowModal(TForm& form) = 0;
+    // Shows the menu with its top-left corner at a screen position; returns
+    // the index of the item chosen, -1 when it was closed without a choice.
+    virtual int PopupMenu(TPopupMenu& menu, int x, int y) = 0;
 };
 
 ModalService& Modal();

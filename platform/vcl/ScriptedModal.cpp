@@ -1,6 +1,7 @@
 #include "vcl/ScriptedModal.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -29,6 +30,9 @@ void ScriptedModal::CancelColor() {
 }
 void ScriptedModal::AnswerForm(std::function<void(TForm&)> action) {
     forms_.push_back(std::move(action));
+}
+void ScriptedModal::AnswerMenu(int item) {
+    menus_.push_back(item);
 }
 void ScriptedModal::WhileShown(std::function<void()> action) {
     whileShown_.push_back(std::move(action));
@@ -127,19 +131,71 @@ int ScriptedModal::ShowModal(TForm& form) {
     return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
 }
 
-void ClickAt(TControl& control, int x, int y, TMouseButton button) {
-    QWidget* widget = control.Widget();
+int ScriptedModal::PopupMenu(TPopupMenu& menu, int x, int y) {
+    Shown shown;
+    shown.What = Shown::Menu;
+    shown.ShownMenu = &menu;
+    shown.MenuAt = TPoint{x, y};
+    log_.push_back(shown);
+    Showing();
+    if (menus_.empty()) {
+        return -1;
+    }
+    const int answer = menus_.front();
+    menus_.pop_front();
+    return answer;
+}
+
+namespace {
+
+Qt::KeyboardModifiers ModifiersOf(TShiftState shift) {
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    if ((shift & ssShift) != 0) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    if ((shift & ssCtrl) != 0) {
+        modifiers |= Qt::ControlModifier;
+    }
+    if ((shift & ssAlt) != 0) {
+        modifiers |= Qt::AltModifier;
+    }
+    return modifiers;
+}
+
+// Sends mouse events of one button to the widget under a point of the
+// control, as the window system would, with the cursor moved there.
+void SendMouse(TControl& control, int x, int y, Qt::MouseButton button, TShiftState shift,
+               std::initializer_list<QEvent::Type> events) {
+    QWidget* top = control.Widget();
+    QWidget* inner = top->childAt(QPoint(x, y));
+    QWidget* target = inner != nullptr ? inner : top;
+    const QPointF local = target->mapFrom(top, QPointF(x, y));
+    const QPointF global = top->mapToGlobal(QPointF(x, y));
+    QCursor::setPos(global.toPoint());
+    QPointer<QWidget> alive(target);
+    for (QEvent::Type type : events) {
+        if (!alive) {
+            return;
+        }
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent event(type, local, global, button, down ? button : Qt::NoButton,
+                          ModifiersOf(shift));
+        QCoreApplication::sendEvent(target, &event);
+    }
+}
+
+}  // namespace
+
+void ClickAt(TControl& control, int x, int y, TMouseButton button, TShiftState shift) {
     const Qt::MouseButton qtButton = button == mbRight    ? Qt::RightButton
                                      : button == mbMiddle ? Qt::MiddleButton
                                                           : Qt::LeftButton;
-    const QPointF local(x, y);
-    const QPointF global = widget->mapToGlobal(local);
-    QPointer<QWidget> alive(widget);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, qtButton, qtButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, qtButton, Qt::NoButton,
-                        Qt::NoModifier);
-    if (alive) {
-        QCoreApplication::sendEvent(widget, &release);
-    }
+    SendMouse(control, x, y, qtButton, shift,
+              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease});
+}
+
+void DoubleClickAt(TControl& control, int x, int y, TShiftState shift) {
+    SendMouse(control, x, y, Qt::LeftButton, shift,
+              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+               QEvent::MouseButtonRelease});
 }

@@ -2,7 +2,8 @@
 // The answerer that tests and screenshot tools install in place of Qt's
 // dialogs. It records every box and dialog shown and answers it from its
 // script; what is shown with no answer left gets the safe default (OK for a
-// plain box, No for a question, Cancel for a dialog, mrCancel for a form).
+// plain box, No for a question, Cancel for a dialog, mrCancel for a form, no
+// choice for a menu).
 //
 // Like a real box, a shown box lets the messages that are already posted be
 // handled before it is answered.
@@ -18,13 +19,15 @@
 class ScriptedModal : public ModalService {
 public:
     struct Shown {
-        enum Kind { Box, File, Color, Form };
+        enum Kind { Box, File, Color, Form, Menu };
         Kind What = Box;
         MessageBoxRequest BoxRequest;
         FileDialogRequest FileRequest;
         TColor InitialColor = 0;
         TForm* ShownForm = nullptr;
         std::string FormCaption;
+        TPopupMenu* ShownMenu = nullptr;
+        TPoint MenuAt;  // screen position of the menu's top-left corner
     };
 
     // Installs itself; the destructor puts back what was installed before.
@@ -41,6 +44,9 @@ public:
     // Acts inside the shown form (clicks, typing) while it is visible; the
     // form's modal result is then returned (mrCancel when it set none).
     void AnswerForm(std::function<void(TForm&)> action);
+    // Chooses the item with that index from the next popup menu (-1 closes
+    // it without a choice).
+    void AnswerMenu(int item);
     // Runs while the next box or dialog is shown, before it is answered.
     void WhileShown(std::function<void()> action);
 
@@ -53,6 +59,7 @@ public:
     bool FileDialog(const FileDialogRequest& request, std::string& fileName) override;
     bool ColorDialog(TColor& color) override;
     int ShowModal(TForm& form) override;
+    int PopupMenu(TPopupMenu& menu, int x, int y) override;
 
 private:
     void Showing();
@@ -63,9 +70,14 @@ private:
     std::deque<std::string> files_;
     std::deque<std::pair<bool, TColor>> colors_;
     std::deque<std::function<void(TForm&)>> forms_;
+    std::deque<int> menus_;
     std::deque<std::function<void()>> whileShown_;
 };
 
 // Presses and releases a mouse button at (x, y) inside a control, through the
-// same path as a real click.
-void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft);
+// same path as a real click: the mouse cursor moves there, and the widget
+// under the point (the control's own or one inside it) gets the events.
+void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft, TShiftState shift = 0);
+// A double click with the left button at (x, y), after which the button is
+// released.
+void DoubleClickAt(TControl& control, int x, int y, TShiftState shift = 0);

@@ -23,10 +23,9 @@ struct PostedMessage {
 // Every posted message goes through this one queue, in posting order. Posting
 // threads append under the lock and set an event; the GUI thread drains the
 // queue when a notifier on the event's descriptor fires, and whenever it
-// pumps. The ring grows when it is full and never shrinks, so a steady stream
-// of posts allocates nothing, and the lock makes every hand-over visible to
-// the thread sanitizer (Qt's own posted events synchronise on futexes it
-// cannot see).
+// pumps. The ring grows when it is full, up to kMaxPostedMessages, and never
+// shrinks, so a steady stream of posts allocates nothing, and the lock makes every hand-over
+// visible to the thread sanitizer (Qt's own posted events synchronise on futexes it cannot see).
 class MessageQueue {
 public:
     MessageQueue() : ring_(1024) {}
@@ -50,6 +49,9 @@ public:
                 return false;
             }
             if (count_ == ring_.size()) {
+                if (ring_.size() >= kMaxPostedMessages) {
+                    return false;
+                }
                 Grow();
             }
             ring_[(head_ + count_) % ring_.size()] = PostedMessage{window, message};

@@ -8,6 +8,7 @@
 // between timer ticks and user input, also inside modal loops and
 // ProcessMessages().
 
+#include <cstddef>
 #include <cstdint>
 
 using WindowHandle = std::uintptr_t;  // 0: no window
@@ -23,8 +24,13 @@ struct TMessage {
 
 constexpr std::uint32_t WM_USER = 0x0400;
 
+// At most this many posted messages wait for the GUI thread; a post beyond
+// them is dropped, so a thread that outruns the GUI thread cannot grow the
+// queue's memory without limit.
+constexpr std::size_t kMaxPostedMessages = 65536;
+
 // Posts a message to a window from any thread. Returns false when the window
-// does not exist (the message is dropped).
+// does not exist or the queue is full (the message is dropped).
 bool PostMessage(WindowHandle window, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
 
 // Handles every message, timer tick and input event that is pending for the

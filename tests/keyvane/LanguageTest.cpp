@@ -67,6 +67,52 @@ TEST_F(Languages, ChoosingAStyleStoresItForTheNextStartOnly) {
     EXPECT_EQ(TStyleManager::ActiveStyleName(), WindowStyles()[4].Name);
 }
 
+TEST_F(Languages, AChoiceThatCannotBeStoredIsReportedNamingTheFileNotConfirmed) {
+    WriteFile("Skin.ini", "[Language]\nName=English.ini\n");
+    TMainForm& form = Start();
+    // A folder where Skin.ini should be: it cannot be replaced, as with a
+    // read-only program folder.
+    std::filesystem::remove(folder_ / "Skin.ini");
+    std::filesystem::create_directory(folder_ / "Skin.ini");
+    const std::string skin = (folder_ / "Skin.ini").string();
+    struct Case {
+        const char* name;
+        TComboBox* combo;
+        int index;
+    } cases[] = {{"style", form.ComboBox11, 3}, {"language", form.ComboBox12, 0}};
+    for (const Case& c : cases) {
+        modal_.ClearLog();
+        Choose(c.combo, c.index);
+        ASSERT_EQ(modal_.Log().size(), 1u) << c.name;
+        EXPECT_EQ(modal_.Log()[0].BoxRequest.Text, "The file could not be created.\n" + skin)
+            << c.name;
+        EXPECT_EQ(modal_.Log()[0].BoxRequest.Caption, "File error") << c.name;
+    }
+}
+
+TEST_F(Languages, LanguageFilesLoadWhateverTheirLineEndsAndTheLetterCaseOfTheirExtension) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* caption;  // of TabSheet13, text 7
+    } cases[] = {
+        {"Upper.INI", "[Language]\n0007=upper\n", "upper"},
+        {"Mixed.Ini", "[Language]\r\n0007=mixed\r\n", "mixed"},
+        {"Mac.ini", "[Language]\r0001=one\r0007=mac\r", "mac"},
+    };
+    for (const Case& c : cases) {
+        WriteFile(std::string("Language/") + c.file, c.text);
+    }
+    TMainForm& form = Start();
+    for (const Case& c : cases) {
+        const std::string name(c.file, std::string(c.file).size() - 4);
+        const int index = form.ComboBox12->Items().IndexOf(name);
+        ASSERT_GE(index, 0) << c.file;
+        Choose(form.ComboBox12, index);
+        EXPECT_EQ(form.TabSheet13->Caption(), c.caption) << c.file;
+    }
+}
+
 TEST_F(Languages, StartUpSurvivesMissingAndBrokenSettings) {
     struct Case {
         const char* name;

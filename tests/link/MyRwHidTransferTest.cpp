@@ -52,14 +52,16 @@ TEST_F(KeyvaneLinkTest, ReadReportOnAnEmptyQueueWritesNothing) {
     }
 }
 
-TEST_F(KeyvaneLinkTest, AFullReceiveQueueDropsButStillPosts) {
+TEST_F(KeyvaneLinkTest, AFullReceiveQueueDropsAndPostsOnlyWhatCanStillBeRead) {
     Open();
     link->StartReader();
     for (int i = 0; i < 2050; ++i) {
         keyboard->PushReport({0, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8)});
     }
     keyboard->WaitForPendingRead();  // all 2050 went through the reader
-    window.PumpUntilReceived(kReport, 2050);
+    window.PumpUntilReceived(kReport, 2048);
+    ProcessMessages();
+    EXPECT_EQ(window.CountOf(kReport), 2048u);  // none for the two dropped
     std::uint8_t id = 0;
     std::uint8_t data[64];
     for (int i = 0; i < 2048; ++i) {

@@ -100,6 +100,25 @@ TEST(Messages, ToAWindowThatIsGoneAreDropped) {
     EXPECT_NE(next.Handle(), goneHandle);  // handles are never reused
 }
 
+TEST(Messages, AFullQueueDropsFurtherPostsUntilItIsDrained) {
+    RecordingWindow window;
+    std::thread flood([&] {
+        for (std::size_t i = 0; i < kMaxPostedMessages; ++i) {
+            ASSERT_TRUE(PostMessage(window.Handle(), kMsg, 0, static_cast<LPARAM>(i)));
+        }
+        for (int i = 0; i < 1000; ++i) {
+            EXPECT_FALSE(PostMessage(window.Handle(), kOther, 0, i));
+        }
+    });
+    flood.join();
+    ProcessMessages();
+    ASSERT_EQ(window.received.size(), kMaxPostedMessages);
+    EXPECT_EQ(window.received.back().Msg, kMsg);
+    EXPECT_TRUE(PostMessage(window.Handle(), kOther, 0, 0));
+    ProcessMessages();
+    EXPECT_EQ(window.received.back().Msg, kOther);
+}
+
 TEST(Messages, AWindowDestroyedByItsOwnHandlerGetsNothingMore) {
     auto window = std::make_unique<RecordingWindow>();
     RecordingWindow other;

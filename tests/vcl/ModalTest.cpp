@@ -1,4 +1,4 @@
-// Modal boxes and dialogs: posted messages and timers go on while they are
+// Modal boxes, dialogs and popup menus: posted messages and timers go on while they are
 // open, and the answerer stands in for them in tests.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
+#include "vcl/Menus.h"
 #include "vcl/ScriptedModal.h"
 #include "vcl/StdCtrls.h"
 #include "win/MessageWindow.h"
@@ -167,4 +168,32 @@ TEST(Modal, TheAnswererLetsPostedMessagesThroughWhileABoxIsShown) {
     modal.WhileShown([&] { receivedWhileShown = window.received; });
     ShowMessage("x");
     EXPECT_EQ(receivedWhileShown, 1);
+}
+
+TEST(Modal, APopupMenuIsAnsweredLikeABoxAndRunsTheChosenItem) {
+    ScriptedModal modal;
+    TForm owner(nullptr);
+    TPopupMenu menu(&owner);
+    std::vector<int> clicked;
+    for (const char* caption : {"Clear", "-", "Clear all"}) {
+        TMenuItem* item = menu.Add(caption);
+        item->SetTag(menu.Count() - 1);
+        item->OnClick = [&clicked](TObject* sender) {
+            clicked.push_back(static_cast<TMenuItem*>(sender)->Tag());
+        };
+    }
+    modal.AnswerMenu(2);
+    menu.Popup(120, 80);
+    menu.Popup(5, 6);  // nothing scripted: closed without a choice
+    menu.Items(0)->SetEnabled(false);
+    modal.AnswerMenu(0);
+    menu.Popup(5, 6);
+    EXPECT_EQ(clicked, std::vector<int>{2});
+
+    const auto& log = modal.Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].What, ScriptedModal::Shown::Menu);
+    EXPECT_EQ(log[0].ShownMenu, &menu);
+    EXPECT_EQ(log[0].MenuAt.X, 120);
+    EXPECT_EQ(log[0].MenuAt.Y, 80);
 }

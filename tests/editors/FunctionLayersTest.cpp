@@ -1,0 +1,322 @@
+// The function-layer tab in the real main window against the simulated
+// keyboard: its key picture, the mouse edits, the transfers and the files.
+#include <cstring>
+
+#include "KbdsimWindowFixture.h"
+#include "KeyTableWalker.h"
+#include "ProtocolCodes.h"
+
+namespace {
+
+using Layer = std::array<std::uint8_t, 1408>;
+
+class FunctionLayers : public KbdsimWindowFixture {
+protected:
+    TMainForm& Connected(const kbdsim::SimConfig& config = kbdsim::SimConfig{}) {
+        TMainForm& form = StartWith(config);
+        ConnectKeyboard(form);
+        recorder_->Clear();
+        return form;
+    }
+
+    Layer SimLayer(int n) {
+        return sim_->WithModel([n](kbdsim::KeyboardModel& m) {
+            return m.Areas().fnLayers[static_cast<std::size_t>(n)];
+        });
+    }
+    void SetSimLayer(int n, const Layer& layer) {
+        sim_->WithModel([&](kbdsim::KeyboardModel& m) {
+            m.Areas().fnLayers[static_cast<std::size_t>(n)] = layer;
+        });
+    }
+
+    static TImage* IconOf(TMainForm& form, int key) {
+        for (TImage* icon : form.FunctionLayerIcons) {
+            if (icon->Tag() == key) {
+                return icon;
+            }
+        }
+        return nullptr;
+    }
+
+    static void Select(TMainForm& form, int layer) { form.LayerTabImages[layer]->Click(); }
+
+    static void SetSlot(Layer& layer, std::size_t offset, std::array<std::uint8_t, 4> bytes) {
+        std::memcpy(layer.data() + offset, bytes.data(), 4);
+    }
+    static std::array<std::uint8_t, 4> Slot(const Layer& layer, std::size_t offset) {
+        std::array<std::uint8_t, 4> bytes;
+        std::memcpy(bytes.data(), layer.data() + offset, 4);
+        return bytes;
+    }
+
+    // Offsets at which two layers differ.
+    static std::vector<std::size_t> Differences(const Layer& a, const Layer& b) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i]) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    }
+
+    std::string HintOf(TMainForm& form, int key) {
+        TImage* icon = IconOf(form, key);
+        return icon != nullptr ? icon->Hint() : std::string("no icon");
+    }
+
+    // The hint an icon of `key` shows for `layer`.
+    std::string ExpectedHint(TMainForm& form, const Layer& layer, int key) {
+        KeyFunction a;
+        KeyFunction b;
+        std::memcpy(&a, layer.data() + SlotAOffset(key), 4);
+        std::memcpy(&b, layer.data() + SlotBOffset(key), 4);
+        std::string upper;
+        std::string lower;
+        form.KeyFunctionDescription(&b, 0, upper);
+        form.KeyFunctionDescription(&a, 0, lower);
+        return Text(220) + upper + "\r\n" + Text(221) + lower;
+    }
+
+    static Layer Pattern(int seed) {
+        Layer layer{};
+        for (int key = 0; key < 176; ++key) {
+            SetSlot(layer, SlotAOffset(key),
+                    {KF_KEY, static_cast<std::uint8_t>(4 + (key + seed) % 30), 0, 0});
+            SetSlot(layer, SlotBOffset(key), {KF_MACRO_RUN, static_cast<std::uint8_t>(seed), 0, 0});
+        }
+        return layer;
+    }
+};
+
+TEST_F(FunctionLayers, OneIconPerPresentKeyOfTheBoard) {
+    for (const auto& [extraKeys, keys] : {std::pair{true, 108u}, std::pair{false, 104u}}) {
+        kbdsim::SimConfig config;
+        config.model.hwConfig = kbdsim::BuildHwConfigImage({.extraKeys = extraKeys});
+        TMainForm& form = Connected(config);
+        ASSERT_EQ(form.FunctionLayerIcons.size(), keys);
+        EXPECT_EQ(form.Panel9->ControlCount(), static_cast<int>(keys));
+        const std::vector<KeyCell> cells = KeyTableCells(form.HwConfigImage, form.DpiScale);
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const TImage* icon = form.FunctionLayerIcons[i];
+            EXPECT_EQ(icon->Tag(), cells[i].KeyNumber);
+            EXPECT_EQ(icon->Left(), cells[i].Left);
+            EXPECT_EQ(icon->Top(), cells[i].Top);
+            EXPECT_EQ(icon->Width(), cells[i].Width);
+            EXPECT_EQ(icon->Height(), cells[i].Height);
+        }
+        // Switching layers rebuilds the picture; old icons never stay behind.
+        Select(form, 3);
+        Select(form, 5);
+        EXPECT_EQ(form.CurrentFunctionLayer, 5);
+        EXPECT_EQ(form.Panel9->ControlCount(), static_cast<int>(keys));
+    }
+}
+
+TEST_F(FunctionLayers, DownloadFillsTheLayerItNames) {
+    TMainForm& form = Connected();
+    SetSimLayer(2, Pattern(2));
+    SetSimLayer(4, Pattern(4));
+    Select(form, 2);
+    Press(form.Button1);
+    EXPECT_FALSE(form.Button1->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return form.Button1->Enabled(); }));
+    EXPECT_EQ(form.FunctionLayer[2], Pattern(2));
+    EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Pattern(2), 16));
+
+    // A reply for a layer not shown is kept but not shown.
+    Select(form, 4);
+    Press(form.Button1);
+    Select(form, 0);
+    ASSERT_TRUE(PumpUntil([&] { return form.Button1->Enabled(); }));
+    EXPECT_EQ(form.FunctionLayer[4], Pattern(4));
+    EXPECT_EQ(form.CurrentFunctionLayer, 0);
+    EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, form.FunctionLayer[0], 16));
+}
+
+TEST_F(FunctionLayers, ALostDeviceEndsADownload) {
+    TMainForm& form = Connected();
+    sim_->DropNextReply();
+    Press(form.Button1);
+    ASSERT_FALSE(form.Button1->Enabled());
+    sim_->Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return form.Button1->Enabled(); }));
+
+    // No device at all: refused.
+    modal_.ClearLog();
+    recorder_->Clear();
+    Press(form.Button1);
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)});
+    EXPECT_TRUE(form.Button1->Enabled());
+    EXPECT_TRUE(recorder_->SentCodes().empty());
+}
+
+TEST_F(FunctionLayers, MouseEditsChangeOnlyTheirSlot) {
+    TMainForm& form = Connected();
+    Select(form, 1);
+    Layer layer = Pattern(7);
+    form.FunctionLayer[1] = layer;
+    Select(form, 1);
+    const int key = form.FunctionLayerIcons[10]->Tag();
+    TImage* icon = IconOf(form, key);
+    const int h = icon->Height();
+
+    // The upper half is slot B, up to H/2 - 1.
+    ClickAt(*icon, 5, h / 2 - 1, mbRight);
+    SetSlot(layer, SlotBOffset(key), {0, 0, 0, 0});
+    EXPECT_EQ(form.FunctionLayer[1], layer);
+    EXPECT_EQ(HintOf(form, key), ExpectedHint(form, layer, key));
+
+    // From H/2 on, slot A; the middle button keeps the parameters.
+    ClickAt(*IconOf(form, key), 5, h / 2, mbMiddle);
+    const std::array<std::uint8_t, 4> before = Slot(layer, SlotAOffset(key));
+    SetSlot(layer, SlotAOffset(key), {KF_DISABLE_KEY, before[1], before[2], before[3]});
+    EXPECT_EQ(form.FunctionLayer[1], layer);
+    std::string label;
+    KeyFunction disabled{KF_DISABLE_KEY, before[1], 0, 0};
+    form.KeyFunctionLabel(&disabled, 0, label);
+    EXPECT_EQ(label, "DisEn");
+
+    // Upload sends the layer shown; the keyboard's copy differs in exactly
+    // the edited bytes.
+    Layer device = SimLayer(1);
+    SetSlot(device, SlotBOffset(key), {KF_KEY, 0x10, 0, 0});
+    SetSimLayer(1, device);
+    form.FunctionLayer[1] = device;
+    Select(form, 1);
+    ClickAt(*IconOf(form, key), 5, 1, mbRight);
+    Press(form.Button2);
+    EXPECT_TRUE(form.Button2->Enabled());
+    ASSERT_TRUE(PumpUntil([&] { return SimLayer(1) != device; }));
+    const std::size_t b = SlotBOffset(key);
+    EXPECT_EQ(Differences(SimLayer(1), device), (std::vector<std::size_t>{b, b + 1}));
+    EXPECT_EQ(SimLayer(1), form.FunctionLayer[1]);
+    EXPECT_EQ(SentCount(CMD_FN_LAYER_DATA), 26);
+}
+
+TEST_F(FunctionLayers, APickerClosedWithoutAChoiceChangesNothing) {
+    TMainForm& form = Connected();
+    const int key = form.FunctionLayerIcons[3]->Tag();
+    Layer layer{};
+    SetSlot(layer, SlotAOffset(key), {KF_MEDIA_KEY, 0, 0xE9, 0});
+    SetSlot(layer, SlotBOffset(key), {KF_MACRO_RUN, 3, 0, 0});
+    form.FunctionLayer[0] = layer;
+    Select(form, 0);
+    TImage* icon = IconOf(form, key);
+    ClickAt(*icon, 5, icon->Height() - 2, mbLeft);
+    EXPECT_EQ(form.FunctionLayer[0], layer);
+    ClickAt(*IconOf(form, key), 5, 2, mbLeft);
+    EXPECT_EQ(form.FunctionLayer[0], layer);
+}
+
+TEST_F(FunctionLayers, ClearAsksFirst) {
+    TMainForm& form = Connected();
+    Select(form, 0);
+    const Layer before = form.FunctionLayer[0] = SimLayer(0);
+    modal_.AnswerBox(IDNO);
+    Press(form.Button3);
+    ASSERT_EQ(modal_.Log().size(), 1u);
+    EXPECT_EQ(modal_.Log()[0].BoxRequest.Text, Text(222));
+    EXPECT_EQ(modal_.Log()[0].BoxRequest.Caption, "Warning");
+    EXPECT_EQ(modal_.Log()[0].BoxRequest.Flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(form.FunctionLayer[0], before);
+
+    modal_.AnswerBox(IDYES);
+    Press(form.Button3);
+    EXPECT_EQ(form.FunctionLayer[0], Layer{});
+    EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Layer{}, 16));
+    Press(form.Button2);
+    ASSERT_TRUE(PumpUntil([&] { return SimLayer(0) == Layer{}; }));
+}
+
+TEST_F(FunctionLayers, UploadNeedsTheKeyboard) {
+    TMainForm& form = StartWith();
+    modal_.ClearLog();
+    Press(form.Button2);
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)});
+    ProcessMessages();
+    EXPECT_TRUE(recorder_->SentCodes().empty());
+    EXPECT_TRUE(form.Button2->Enabled());
+}
+
+TEST_F(FunctionLayers, LoadAndSave) {
+    TMainForm& form = Connected();
+    Select(form, 6);
+    const Layer shown = form.FunctionLayer[6] = Pattern(1);
+    Select(form, 6);
+
+    modal_.AnswerFile((folder_ / "six.FLCfg").string());
+    Press(form.Button5);
+    EXPECT_EQ(ReadFile("six.FLCfg"),
+              std::string("\x10\x86", 2) + std::string(shown.begin(), shown.end()));
+
+    const Layer other = Pattern(9);
+    const std::string file = std::string("\x10\x86", 2) + std::string(other.begin(), other.end());
+    struct Case {
+        const char* name;
+        std::string content;
+        int text;  // 0: loaded
+    };
+    for (const Case& c : {Case{"t.TLCfg", "\x11\x86" + file.substr(2), 226},
+                          Case{"short.FLCfg", file.substr(0, 1000), 227},
+                          Case{"missing.FLCfg", "", 225}, Case{"right.FLCfg", file, 0}}) {
+        if (!c.content.empty()) {
+            WriteFile(c.name, c.content);
+        }
+        modal_.ClearLog();
+        modal_.AnswerFile((folder_ / c.name).string());
+        Press(form.Button4);
+        const Layer expected = c.text == 0 ? other : shown;
+        EXPECT_EQ(form.FunctionLayer[6], expected) << c.name;
+        EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, expected, 16)) << c.name;
+        EXPECT_EQ(modal_.BoxTexts(),
+                  c.text == 0 ? std::vector<std::string>{} : std::vector<std::string>{Text(c.text)})
+            << c.name;
+    }
+    // Nothing of it reached the keyboard.
+    EXPECT_TRUE(recorder_->SentCodes().empty());
+}
+
+// A description the table cannot hold as it claims: a 255 x 255 matrix, all
+// 132 cells present (more than 128 keys), one key numbered 200.
+TEST_F(FunctionLayers, AnOversizedDescription) {
+    kbdsim::SimConfig config;
+    kbdsim::HwConfigImage& image = config.model.hwConfig;
+    image[564] = 255;
+    image[565] = 255;
+    for (int c = 0; c < 22; ++c) {
+        for (int r = 0; r < 6; ++r) {
+            std::uint8_t* e = image.data() + 566 + 84 * c + 14 * r;
+            e[1] = 0x80;
+            e[2] = static_cast<std::uint8_t>(56 * c);
+            e[3] = static_cast<std::uint8_t>((56 * c) >> 8);
+            e[4] = static_cast<std::uint8_t>(60 * r);
+            e[6] = 54;
+            e[7] = 54 << 1;
+            e[8] = static_cast<std::uint8_t>(c * 6 + r);
+        }
+    }
+    image[566 + 84 * 21 + 14 * 5 + 8] = 200;
+    TMainForm& form = Connected(config);
+    ASSERT_EQ(form.FunctionLayerIcons.size(), 131u);
+    EXPECT_EQ(IconOf(form, 200), nullptr);
+    for (TImage* icon : std::vector<TImage*>(form.FunctionLayerIcons)) {
+        ClickAt(*icon, 1, 1, mbRight);
+    }
+    for (int key = 0; key < 131; ++key) {
+        EXPECT_EQ(Slot(form.FunctionLayer[0], SlotBOffset(key)), (std::array<std::uint8_t, 4>{}));
+    }
+}
+
+TEST_F(FunctionLayers, TheDescriptionRebuildsTheLayerShown) {
+    TMainForm& form = Connected();
+    form.FunctionLayer[3] = Pattern(3);
+    Select(form, 3);
+    form.FunctionLayer[3] = Pattern(5);  // changed behind the picture's back
+    form.SendCommand(CMD_READ_HW_CONFIG1, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; }));
+    EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Pattern(5), 16));
+}
+
+}  // namespace
