@@ -8,6 +8,7 @@
 #include "Form1.h"
 #include "MyAudio.h"
 #include "WindowState.h"
+#include "vcl/Mouse.h"
 
 namespace {
 
@@ -92,6 +93,71 @@ void TwCfg::CreateDesignedControls() {
     TabSheet3 = new TTabSheet(PageControl1);
     TabSheet3->SetCaption("颜色和其他参数配置(Color && Other Config)");
 
+    devicePage_.bands = Settings->DeviceFreqBand;
+    devicePage_.count = DEVICE_BAND_COUNT;
+    devicePage_.minGain = 0.001;
+    devicePage_.maxGain = 1.0;
+    CreateBandPage(devicePage_, TabSheet1, "Cb");
+    lvdeviceedit = devicePage_.list;
+    lvdeviceedit->SetName("lvdeviceedit");
+    CbFreq = devicePage_.freq;
+    CbLb = devicePage_.left;
+    CbRb = devicePage_.right;
+    DeviceGain = devicePage_.gain;
+    DeviceGain->SetName("DeviceGain");
+    lvdeviceedit->OnClick = Bind(this, &TwCfg::lvdeviceeditClick);
+    CbFreq->OnSelect = Bind(this, &TwCfg::CbFreqSelect);
+    CbLb->OnSelect = Bind(this, &TwCfg::CbLbSelect);
+    CbRb->OnSelect = Bind(this, &TwCfg::CbRbSelect);
+    CbFreq->OnExit = Bind(this, &TwCfg::CbFreqExit);
+    CbLb->OnExit = Bind(this, &TwCfg::CbLbExit);
+    CbRb->OnExit = Bind(this, &TwCfg::CbRbExit);
+    DeviceGain->OnKeyPress = Bind(this, &TwCfg::DeviceGainKeyPress);
+    DeviceGain->OnExit = Bind(this, &TwCfg::DeviceGainExit);
+
+    uiPage_.bands = Settings->UIFreqBand;
+    uiPage_.count = UI_BAND_COUNT;
+    uiPage_.minGain = 0.1;
+    uiPage_.maxGain = 200.0;
+    CreateBandPage(uiPage_, TabSheet2, "cbUi");
+    lvUiFreqEdit = uiPage_.list;
+    lvUiFreqEdit->SetName("lvUiFreqEdit");
+    cbUiFreq = uiPage_.freq;
+    cbUiLb = uiPage_.left;
+    cbUiRb = uiPage_.right;
+    UiGainEdit = uiPage_.gain;
+    UiGainEdit->SetName("UiGainEdit");
+    lvUiFreqEdit->OnClick = Bind(this, &TwCfg::lvUiFreqEditClick);
+    cbUiFreq->OnSelect = Bind(this, &TwCfg::cbUiFreqSelect);
+    cbUiLb->OnSelect = Bind(this, &TwCfg::cbUiLbSelect);
+    cbUiRb->OnSelect = Bind(this, &TwCfg::cbUiRbSelect);
+    cbUiFreq->OnExit = Bind(this, &TwCfg::cbUiFreqExit);
+    cbUiLb->OnExit = Bind(this, &TwCfg::cbUiLbExit);
+    cbUiRb->OnExit = Bind(this, &TwCfg::cbUiRbExit);
+    UiGainEdit->OnKeyPress = Bind(this, &TwCfg::UiGainEditKeyPress);
+    UiGainEdit->OnExit = Bind(this, &TwCfg::UiGainEditExit);
+
+    // The display list's menu, opened where the right button is released
+    // over it; the keyboard list has none.
+    PopupMenu1 = new TPopupMenu(this);
+    N1 = PopupMenu1->Add("频率默认(Default Frequency)");
+    N2 = PopupMenu1->Add("增益默认(Default Gain)");
+    N01 = PopupMenu1->Add("左侧混合频段为0(Left Default Zero)");
+    N02 = PopupMenu1->Add("右侧混合频段为0(Right Default Zero)");
+    N1->OnClick = Bind(this, &TwCfg::N1Click);
+    N2->OnClick = Bind(this, &TwCfg::N2Click);
+    N01->OnClick = Bind(this, &TwCfg::N01Click);
+    N02->OnClick = Bind(this, &TwCfg::N02Click);
+    auto lastUp = lvUiFreqEdit->OnMouseUp;
+    lvUiFreqEdit->OnMouseUp = [this, lastUp](TObject* sender, TMouseButton button,
+                                             TShiftState shift, int x, int y) {
+        lastUp(sender, button, shift, x, y);
+        if (button == mbRight) {
+            const TPoint at = CursorPos();
+            PopupMenu1->Popup(at.X, at.Y);
+        }
+    };
+
     // Captions right-aligned, ending just left of the controls.
     auto caption = [&](const char* text, int top, int height) {
         auto* label = new TLabel(TabSheet3);
@@ -153,6 +219,8 @@ void TwCfg::CreateDesignedControls() {
 }
 
 void TwCfg::FormCreate(TObject*) {
+    FillDeviceBandPage();
+    FillUiBandPage();
     FillColorPage();
 }
 
