@@ -2,10 +2,12 @@
 // what it shows, the values it takes and refuses, what it applies while it
 // is open, and the file saved once it is closed.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
 
+#include "ConfigDialogValues.h"
 #include "ConfigFile.h"
 #include "GlowvaneFixture.h"
 #include "TwCfg.h"
@@ -49,6 +51,20 @@ protected:
     static void Enter(TEdit* edit) { QTest::keyClick(edit->Widget(), Qt::Key_Return); }
     // The focus goes to the check box: the field is left.
     static void Leave(TwCfg& dialog) { dialog.CheckBox1->Widget()->setFocus(Qt::TabFocusReason); }
+    // A click in the middle of a cell, or just below the last row.
+    static void ClickCell(TListView* list, int row, int column) {
+        const TRect r = list->CellRect(row, column);
+        ClickAt(*list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    static void ClickBelowTheRows(TListView* list) {
+        const TRect last = list->CellRect(list->ItemCount() - 1, 1);
+        ClickAt(*list, (last.Left + last.Right) / 2, last.Bottom + 3);
+    }
+    // The user picks an item of a drop-down list.
+    static void Pick(TComboBox* combo, int item) {
+        combo->SetItemIndex(item);
+        emit static_cast<QComboBox*>(combo->Widget())->activated(item);
+    }
 };
 
 TEST_F(SettingsDialog, OpensOnTheColourPageWithTheRecordsValues) {
@@ -212,6 +228,249 @@ TEST_F(SettingsDialog, ColoursComeFromTheColourDialogAndTheButtonsTakeTheirsAtOn
     EXPECT_EQ(saved.BorderColor, 0x123456u);
     EXPECT_EQ(saved.TextColor, 8536063u);
     EXPECT_TRUE(saved.AutoAdjVolume);
+}
+
+TEST_F(SettingsDialog, BandListsShowTheBandsAndTheirEditorsOpenOverTheClickedCell) {
+    WriteSettings("[DeviceFreqBand3]\nFreq=100\nGain=0.5\nLBandMixCount=2\nRBandMixCount=7\n");
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        TListView* list = dialog.lvdeviceedit;
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        ASSERT_EQ(list->ItemCount(), 22);
+        ASSERT_EQ(list->ColumnCount(), 5);
+        EXPECT_EQ(list->ColumnCaption(1), "频率(Frequency)");
+        EXPECT_EQ(list->Cell(0, 1), "234Hz");  // bin 20 at 48 kHz
+        EXPECT_EQ(list->Cell(0, 2), "0.191666");
+        const std::vector<std::string> row3 = {"3", "1172Hz", "0.5", "2", "7"};
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(list->Cell(3, column), row3[column]);
+        }
+        EXPECT_EQ(dialog.lvUiFreqEdit->ItemCount(), 160);
+        EXPECT_EQ(dialog.lvUiFreqEdit->Cell(159, 2), "1");
+        ASSERT_EQ(dialog.CbFreq->Items().Count(), 2047);
+        EXPECT_EQ(dialog.CbFreq->Items().Strings(0), "11Hz");
+        EXPECT_EQ(dialog.CbLb->Items().Count(), 31);
+        EXPECT_EQ(dialog.CbLb->Items().Strings(30), "30");
+        for (TControl* editor : std::initializer_list<TControl*>{
+                 dialog.CbFreq, dialog.CbLb, dialog.CbRb, dialog.DeviceGain, dialog.cbUiFreq,
+                 dialog.cbUiLb, dialog.cbUiRb, dialog.UiGainEdit}) {
+            EXPECT_FALSE(editor->Visible());
+        }
+
+        // The frequency of row 3: its combo over the cell, on its bin.
+        ClickCell(list, 3, 1);
+        ASSERT_TRUE(dialog.CbFreq->Visible());
+        const TRect cell = list->CellRect(3, 1);
+        EXPECT_EQ(dialog.CbFreq->Left(), list->Left() + cell.Left);
+        EXPECT_EQ(dialog.CbFreq->Top(), list->Top() + cell.Top);
+        EXPECT_EQ(dialog.CbFreq->Width(), cell.Width());
+        EXPECT_EQ(dialog.CbFreq->ItemIndex(), 99);
+        Pick(dialog.CbFreq, 2046);  // bin 2047, beyond what the loader keeps
+        EXPECT_EQ(c.DeviceFreqBand[3].Freq, 2047u);
+        EXPECT_EQ(list->Cell(3, 1), "24000Hz");
+        // The mix counts: one combo at a time.
+        ClickCell(list, 3, 4);
+        EXPECT_FALSE(dialog.CbFreq->Visible());
+        ASSERT_TRUE(dialog.CbRb->Visible());
+        EXPECT_EQ(dialog.CbRb->ItemIndex(), 7);
+        Pick(dialog.CbRb, 30);
+        EXPECT_EQ(c.DeviceFreqBand[3].RBandMixCount, 30u);
+        EXPECT_EQ(list->Cell(3, 4), "30");
+        // The Index column and the space right of the last column open nothing.
+        ClickCell(list, 5, 0);
+        EXPECT_TRUE(dialog.CbRb->Visible());
+        const TRect last = list->CellRect(5, 4);
+        if (last.Right + 5 < list->ClientWidth()) {
+            ClickAt(*list, last.Right + 5, (last.Top + last.Bottom) / 2);
+            EXPECT_TRUE(dialog.CbRb->Visible());
+        }
+        // Scrolled sideways, an editor starts at the list's left edge and is
+        // narrowed by the part out of view.
+        dialog.PageControl1->SetActivePage(dialog.TabSheet2);
+        TListView* bars = dialog.lvUiFreqEdit;
+        bars->SetWidth(bars->ColumnWidth(0) + bars->ColumnWidth(1) + 200);
+        bars->SetHorzScrollPos(bars->ColumnWidth(0) + bars->ColumnWidth(1) / 2);
+        const TRect scrolled = bars->CellRect(0, 1);
+        ASSERT_LT(scrolled.Left, 0);
+        ClickAt(*bars, 5, (scrolled.Top + scrolled.Bottom) / 2);
+        ASSERT_TRUE(dialog.cbUiFreq->Visible());
+        EXPECT_EQ(dialog.cbUiFreq->Left(), bars->Left());
+        EXPECT_EQ(dialog.cbUiFreq->Width(), scrolled.Right);
+    });
+    const ConfigBlock saved = Saved();
+    EXPECT_EQ(saved.DeviceFreqBand[3].RBandMixCount, 30u);
+    // Saved unaltered; the loader replaces it at the next start.
+    EXPECT_NE(ReadSettings().find("[DeviceFreqBand3]\nFreq=2047"), std::string::npos);
+}
+
+TEST_F(SettingsDialog, AKeyboardGainEnteredReachesTheKeyboardWhileTheDialogIsOpen) {
+    WriteSettings();
+    TestForm1& form = Start();
+    form.Show();
+    Connect(form);
+    // The loudest byte of keyboard band 0 in the frames that come after a
+    // bin-20 tone.
+    auto bandByteWithTone = [&] {
+        const std::size_t before = BandFrames().size();
+        Play(Bin20Tone(), 10);
+        EXPECT_TRUE(PumpUntil([&] { return BandFrames().size() >= before + 2; }));
+        int loudest = 0;
+        const auto frames = BandFrames();
+        for (std::size_t i = before; i < frames.size(); ++i) {
+            loudest = std::max<int>(loudest, frames[i].frame[2]);
+        }
+        return loudest;
+    };
+    int before = 0;
+    int after = 0;
+    WithDialog([&](TwCfg& dialog) {
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        before = bandByteWithTone();
+        ClickCell(dialog.lvdeviceedit, 0, 2);
+        ASSERT_TRUE(dialog.DeviceGain->Visible());
+        EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
+        QTest::keyClicks(dialog.DeviceGain->Widget(), "1");  // replaces the selected text
+        Enter(dialog.DeviceGain);
+        EXPECT_FALSE(dialog.DeviceGain->Visible());
+        EXPECT_EQ(dialog.lvdeviceedit->Cell(0, 2), "1");
+        after = bandByteWithTone();
+    });
+    // 20 x 0.191666 x ln(1588) = 28, then 20 x 1 x ln(1588) = 147.
+    EXPECT_GE(before, 20);
+    EXPECT_LE(before, 35);
+    EXPECT_GE(after, 130);
+    EXPECT_EQ(Saved().DeviceFreqBand[0].Gain, 1.0);
+}
+
+TEST_F(SettingsDialog, AGainOutsideItsRangeOrNoNumberIsRefusedAndKeepsTheFocus) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        ClickCell(dialog.lvdeviceedit, 4, 2);
+        struct Refused {
+            const char* text;
+            bool pasted;
+        };
+        for (const Refused& r : {Refused{"0.0005", false}, Refused{"1.5", false},
+                                 Refused{".", false}, Refused{"0,5", true}, Refused{"", true},
+                                 Refused{"0.5.5", true}, Refused{"1e-1", true}}) {
+            SCOPED_TRACE(r.text);
+            if (r.pasted) {
+                Paste(dialog.DeviceGain, r.text);
+            } else {
+                Type(dialog.DeviceGain, r.text);
+            }
+            Enter(dialog.DeviceGain);
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_TRUE(dialog.DeviceGain->Visible());
+            EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
+            // Leaving it is refused too: the focus comes back.
+            Paste(dialog.DeviceGain, r.text);
+            Leave(dialog);
+            EXPECT_TRUE(dialog.DeviceGain->Focused());
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
+        }
+        Type(dialog.DeviceGain, "0.5");
+        Enter(dialog.DeviceGain);
+        EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.5);
+        EXPECT_EQ(dialog.lvdeviceedit->Cell(4, 2), "0.5");
+
+        // The display bands take gains up to 200.
+        dialog.PageControl1->SetActivePage(dialog.TabSheet2);
+        ClickCell(dialog.lvUiFreqEdit, 2, 2);
+        Type(dialog.UiGainEdit, "150");
+        Enter(dialog.UiGainEdit);
+        EXPECT_EQ(c.UIFreqBand[2].Gain, 150.0);
+        EXPECT_FALSE(dialog.UiGainEdit->Visible());
+    });
+    EXPECT_EQ(Saved().UIFreqBand[2].Gain, 150.0);
+}
+
+// A gain is stored into the band whose cell its editor was opened on,
+// whatever the list's selection became before it was committed.
+TEST_F(SettingsDialog, AGainGoesToTheRowItsEditorWasOpenedOn) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        TListView* list = dialog.lvdeviceedit;
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        // A refused gain keeps its edit while a click selects another row.
+        ClickCell(list, 3, 2);
+        Type(dialog.DeviceGain, "5");
+        Enter(dialog.DeviceGain);
+        ClickCell(list, 7, 1);
+        EXPECT_EQ(list->ItemIndex(), 7);
+        EXPECT_TRUE(dialog.DeviceGain->Focused());
+        EXPECT_FALSE(dialog.CbFreq->Visible());
+        Type(dialog.DeviceGain, "0.25");
+        Enter(dialog.DeviceGain);
+        EXPECT_EQ(c.DeviceFreqBand[3].Gain, 0.25);
+        EXPECT_EQ(c.DeviceFreqBand[7].Gain, 0.191666);
+        EXPECT_EQ(list->Cell(3, 2), "0.25");
+
+        // A click below the last row clears the selection and commits.
+        ClickCell(list, 5, 2);
+        Type(dialog.DeviceGain, "0.75");
+        ClickBelowTheRows(list);
+        EXPECT_EQ(list->ItemIndex(), -1);
+        EXPECT_FALSE(dialog.DeviceGain->Visible());
+        EXPECT_EQ(c.DeviceFreqBand[5].Gain, 0.75);
+        for (int band : {0, 4, 6, 21}) {
+            EXPECT_EQ(c.DeviceFreqBand[band].Gain, 0.191666) << band;
+        }
+        // A combo picks for its own row too.
+        ClickCell(list, 9, 3);
+        list->SetItemIndex(-1);
+        Pick(dialog.CbLb, 12);
+        EXPECT_EQ(c.DeviceFreqBand[9].LBandMixCount, 12u);
+    });
+}
+
+TEST_F(SettingsDialog, TheDisplayListsMenuResetsAColumnOfEveryBar) {
+    WriteSettings("[UIFreqBand10]\nFreq=300\nGain=50\nLBandMixCount=3\nRBandMixCount=4\n");
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        dialog.PageControl1->SetActivePage(dialog.TabSheet2);
+        TListView* list = dialog.lvUiFreqEdit;
+        const TRect cell = list->CellRect(1, 1);
+        modal_.AnswerMenu(0);  // "频率默认(Default Frequency)"
+        ClickAt(*list, cell.Left + 5, cell.Top + 3, mbRight);
+        ASSERT_EQ(modal_.Log().back().What, ScriptedModal::Shown::Menu);
+        EXPECT_EQ(modal_.Log().back().ShownMenu, dialog.PopupMenu1);
+        ASSERT_EQ(dialog.PopupMenu1->Count(), 4);
+        EXPECT_EQ(dialog.PopupMenu1->Items(0)->Caption(), "频率默认(Default Frequency)");
+        EXPECT_EQ(dialog.PopupMenu1->Items(3)->Caption(), "右侧混合频段为0(Right Default Zero)");
+        EXPECT_EQ(c.UIFreqBand[0].Freq, 5u);
+        EXPECT_EQ(c.UIFreqBand[159].Freq, 164u);
+        EXPECT_EQ(list->Cell(159, 1), FrequencyText(164, form.State->BinWidth));
+        EXPECT_EQ(c.UIFreqBand[10].Gain, 50.0);  // the other columns stay
+        dialog.N2->Click();
+        EXPECT_EQ(c.UIFreqBand[10].Gain, 1.0);
+        EXPECT_EQ(list->Cell(10, 2), "1");
+        dialog.N01->Click();
+        dialog.N02->Click();
+        EXPECT_EQ(c.UIFreqBand[10].LBandMixCount, 0u);
+        EXPECT_EQ(c.UIFreqBand[10].RBandMixCount, 0u);
+        EXPECT_EQ(list->Cell(10, 4), "0");
+        // The keyboard list has no menu.
+        modal_.ClearLog();
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        ClickCell(dialog.lvdeviceedit, 1, 1);
+        const TRect kb = dialog.lvdeviceedit->CellRect(2, 1);
+        ClickAt(*dialog.lvdeviceedit, kb.Left + 5, kb.Top + 3, mbRight);
+        EXPECT_TRUE(modal_.Log().empty());
+    });
+    EXPECT_EQ(Saved().UIFreqBand[159].Freq, 164u);
 }
 
 }  // namespace
