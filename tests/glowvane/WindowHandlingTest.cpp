@@ -7,6 +7,7 @@
 
 #include "GlowvaneFixture.h"
 #include "ScriptedTray.h"
+#include "vcl/Mouse.h"
 
 namespace {
 
@@ -54,6 +55,18 @@ TEST_F(WindowHandling, HidesIntoTheNotificationAreaAndComesBackOnALeftClick) {
     tray.Mouse(WM_LBUTTONDBLCLK);
     PostMessage(form.Handle(), WM_TRAY_ICON_ALT, 0, WM_LBUTTONUP);
     PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_FALSE(form.Visible());
+
+    // A notification area that reports the right click leaves the menu to
+    // the window, which opens it at the mouse.
+    SetCursorPosOverride(TPoint{600, 400});
+    modal_.AnswerMenu(-1);
+    tray.Mouse(WM_RBUTTONUP);
+    ASSERT_TRUE(PumpUntil([&] { return !modal_.Log().empty(); }));
+    EXPECT_EQ(modal_.Log().back().ShownMenu, form.PopMenu1);
+    EXPECT_EQ(modal_.Log().back().MenuAt.X, 600);
+    EXPECT_EQ(modal_.Log().back().MenuAt.Y, 400);
+    SetCursorPosOverride(std::nullopt);
     EXPECT_FALSE(form.Visible());
 
     tray.Mouse(WM_LBUTTONUP);

@@ -2,7 +2,9 @@
 // window and id, its tip and menu, and the mouse on it posted to the window.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <vector>
 
@@ -34,7 +36,8 @@ QSystemTrayIcon* TheIcon() {
 TEST(TrayIconTest, AnIconIsAddedChangedReportsTheMouseAndIsRemoved) {
     RecordingWindow window;
     TPopupMenu menu(nullptr);
-    menu.Add("Show");
+    int shows = 0;
+    menu.Add("Show")->OnClick = [&](TObject*) { ++shows; };
     NotifyIconData data;
     data.Window = window.Handle();
     data.CallbackMessage = kCallback;
@@ -48,6 +51,9 @@ TEST(TrayIconTest, AnIconIsAddedChangedReportsTheMouseAndIsRemoved) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->toolTip(), "Tip");
     EXPECT_EQ(icon->contextMenu(), menu.Menu());
+    // The notification area opens the menu; the chosen item's handler runs once.
+    icon->contextMenu()->actions().front()->trigger();
+    EXPECT_EQ(shows, 1);
 
     // With a menu of its own, a right click is the notification area's.
     for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
