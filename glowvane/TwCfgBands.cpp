@@ -28,6 +28,9 @@ void TwCfg::CreateBandPage(BandPage& page, TTabSheet* sheet, const std::string& 
     page.list->AddColumn("增益(Gain)", Scaled(140));
     page.list->AddColumn("左侧混合频段(Num of left mixed bands)", Scaled(270));
     page.list->AddColumn("右侧混合频段(Num of right mixed bands)", Scaled(270));
+    for (int column = kFreq; column <= kRightMix; ++column) {
+        page.list->SetColumnAlignment(column, taCenter);
+    }
     page.list->OnMouseUp = [this, &page](TObject*, TMouseButton button, TShiftState, int x, int y) {
         if (button == mbLeft) {
             page.clickAt = TPoint{x, y};
@@ -47,6 +50,7 @@ void TwCfg::CreateBandPage(BandPage& page, TTabSheet* sheet, const std::string& 
     page.left = combo("Lb");
     page.right = combo("Rb");
     page.gain = new TEdit(sheet);
+    page.gain->SetAlignment(taCenter);
     page.gain->Hide();
 }
 

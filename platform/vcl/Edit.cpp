@@ -182,6 +182,13 @@ void TEdit::SetReadOnly(bool readOnly) {
     Line(this)->setReadOnly(readOnly);
 }
 
+void TEdit::SetAlignment(TAlignment alignment) {
+    const Qt::Alignment horizontal = alignment == taCenter        ? Qt::AlignHCenter
+                                     : alignment == taRightJustify ? Qt::AlignRight
+                                                                   : Qt::AlignLeft;
+    Line(this)->setAlignment(horizontal | Qt::AlignVCenter);
+}
+
 void TEdit::SelectAll() {
     Line(this)->selectAll();
 }
