@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableView>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Screen.h"
 #include "vcl/Forms.h"
-#include "vcl/Mouse.h"
 #include "vcl/ListView.h"
 #include "vcl/Mouse.h"
 #include "vcl/ScriptedModal.h"
@@ -154,4 +154,21 @@ TEST_F(ListViews, DoubleClickRunsAfterSelectingWithTheCursorOverTheRow) {
     EXPECT_EQ(row, 5);
     EXPECT_EQ(column, 1);
     EXPECT_EQ(list_->ItemIndex(), 5);
+}
+
+TEST_F(ListViews, AColumnsTextsAndCaptionSitWhereItsAlignmentSays) {
+    const QAbstractItemModel* model = static_cast<QTableView*>(list_->Widget())->model();
+    auto horizontal = [&](int column) {
+        const Qt::Alignment cell(model->index(0, column).data(Qt::TextAlignmentRole).toInt());
+        const Qt::Alignment caption(
+            model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(cell & Qt::AlignHorizontal_Mask, caption & Qt::AlignHorizontal_Mask);
+        return cell & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(horizontal(1), Qt::AlignLeft);
+    list_->SetColumnAlignment(1, taCenter);
+    list_->SetColumnAlignment(0, taRightJustify);
+    list_->SetColumnAlignment(9, taCenter);  // no such column: nothing
+    EXPECT_EQ(horizontal(1), Qt::AlignHCenter);
+    EXPECT_EQ(horizontal(0), Qt::AlignRight);
 }
