@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Screen.h"
+#include "vcl/Edit.h"
 #include "vcl/Forms.h"
-#include "vcl/Mouse.h"
 #include "vcl/ListView.h"
 #include "vcl/Mouse.h"
 #include "vcl/ScriptedModal.h"
@@ -154,4 +155,19 @@ TEST_F(ListViews, DoubleClickRunsAfterSelectingWithTheCursorOverTheRow) {
     EXPECT_EQ(row, 5);
     EXPECT_EQ(column, 1);
     EXPECT_EQ(list_->ItemIndex(), 5);
+}
+
+TEST_F(ListViews, AnEditorPlacedOnACellRectangleLiesOverTheCell) {
+    auto* edit = new TEdit(list_);
+    const TRect cell = list_->CellRect(2, 1);
+    edit->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
+    QApplication::processEvents();
+    int clicks = 0;
+    list_->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++clicks; };
+    const TPoint middle = Middle(2, 1);
+    EXPECT_EQ(list_->Widget()->childAt(QPoint(middle.X, middle.Y)), edit->Widget());
+    // The click is the editor's; the list neither sees nor selects.
+    ClickAt(*list_, middle.X, middle.Y);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list_->ItemIndex(), -1);
 }
