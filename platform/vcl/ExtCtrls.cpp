@@ -31,7 +31,12 @@ protected:
 }  // namespace
 
 TPanel::TPanel(TWinControl* parent) : TWinControl(parent, MakeWidget<PanelWidget>()) {
-    static_cast<QFrame*>(Widget())->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetBevelOuter(bvRaised);
+}
+
+void TPanel::SetBevelOuter(TBevelCut bevel) {
+    static_cast<QFrame*>(Widget())->setFrameStyle(bevel == bvNone ? QFrame::NoFrame
+                                                                  : QFrame::Panel | QFrame::Raised);
 }
 
 void TPanel::ApplyCaption() {

@@ -10,10 +10,15 @@
 
 class QTimer;
 
-// A plain area that holds controls, with a raised bevel and a centred caption.
+enum TBevelCut { bvNone, bvRaised };
+
+// A plain area that holds controls, with a raised bevel (unless it is set to
+// none) and a centred caption.
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TWinControl* parent);
+
+    void SetBevelOuter(TBevelCut bevel);
 
 protected:
     void ApplyCaption() override;
