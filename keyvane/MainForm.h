@@ -330,6 +330,8 @@ public:
     void N5Click(TObject* Sender);
     void Button13Click(TObject* Sender);
     void Button14Click(TObject* Sender);
+    void Button15Click(TObject* Sender);
+    void Button16Click(TObject* Sender);
     std::array<::MacroGroup, kMacroGroupCount> MacroGroup{};
     std::int32_t MacroPopupStep = 0;  // the step the popup menu was opened on
 
@@ -355,6 +357,8 @@ public:
     void N1Click(TObject* Sender);
     void Button17Click(TObject* Sender);
     void Button18Click(TObject* Sender);
+    void Button19Click(TObject* Sender);
+    void Button20Click(TObject* Sender);
     ::LockKeyTable LockKeyTable{};
     struct {
         std::int32_t Column = 0;  // 0 to 8; 0 the group's own column

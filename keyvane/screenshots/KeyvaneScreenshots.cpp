@@ -3,9 +3,10 @@
 // designed start tab; the function-layer tab connected to the simulated
 // keyboard; then the key-function picker (each tab) and the number and time
 // pickers in both languages at 96 and 144 pixels per inch; each list of the
-// trigger-layer tab with a layer read from the simulated keyboard; the two
-// lighting tabs with sample records and the LED picker, in both languages
-// at 96 and 144 pixels per inch. Runs without a display.
+// trigger-layer tab with a layer read from the simulated keyboard; the macro
+// and lock-key tabs with data; the two lighting tabs with sample records and
+// the LED picker; all in both languages at 96 and 144 pixels per inch. Runs
+// without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -54,7 +55,11 @@ const Shot kShots[] = {
     {96, "System", "English", true},
     {96, "System", "简体中文", true},
     {96, "System", "English", false},
+    {96, "System", "简体中文", false},
+    {144, "System", "English", false},
+    {144, "System", "简体中文", false},
     {144, "System", "English", true},
+    {144, "System", "简体中文", true},
     {144, "Graphite Night", "简体中文", true},
     {96, "Porcelain", "English", true},
     {96, "Graphite Night", "English", true},
@@ -75,8 +80,16 @@ const Shot kShots[] = {
     {144, "System", "简体中文", false, 2},
     {144, "System", "简体中文", false, 3},
     {144, "System", "简体中文", false, 4},
+    {96, "System", "简体中文", false, 0},
     {96, "System", "简体中文", false, 1},
+    {96, "System", "简体中文", false, 2},
+    {96, "System", "简体中文", false, 3},
+    {96, "System", "简体中文", false, 4},
+    {144, "System", "English", false, 0},
+    {144, "System", "English", false, 1},
+    {144, "System", "English", false, 2},
     {144, "System", "English", false, 3},
+    {144, "System", "English", false, 4},
 };
 
 int StyleIndex(const std::string& name) {
@@ -210,6 +223,59 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
     SetCursorPosOverride(std::nullopt);
 }
 
+// The macro and lock-key tabs holding what a user typically has: a macro
+// that types "Hi" with a pause, and lock groups of keyboard and media keys.
+void ShootEditorLists(const fs::path& folder, const fs::path& output) {
+    const std::uint8_t steps[][4] = {
+        {KF_KEY_PRESS, 0xE1, 0, 0},   {KF_KEY_PRESS, 0x0B, 0, 0},   {KF_KEY_RELEASE, 0x0B, 0, 0},
+        {KF_KEY_RELEASE, 0xE1, 0, 0}, {KF_DELAY, 20, 0, 0},         {KF_KEY_PRESS, 0x0C, 0, 0},
+        {KF_KEY_RELEASE, 0x0C, 0, 0}, {KF_MEDIA_PRESS, 0xE9, 0, 0}, {KF_MEDIA_RELEASE, 0xE9, 0, 0},
+        {KF_MACRO_JUMP, 0, 2, 0},     {KF_MACRO_STOP, 0, 0, 0},
+    };
+    const std::uint16_t lockKeys[][kLockKeysPerGroup] = {
+        {0xE3, 0xE7},
+        {0x39, 0x53, 0x47},
+        {0x80E9, 0x80EA, 0x80E2, 0x80CD, 0x80B5, 0x80B6},
+        {0x04, 0x16, 0x07, 0x1A, 0x2C, 0x2B, 0x29, 0x3A},
+    };
+    for (int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            auto* form = new TMainForm(nullptr);
+            for (std::size_t i = 0; i < std::size(steps); ++i) {
+                std::copy(std::begin(steps[i]), std::end(steps[i]),
+                          form->MacroGroup[0].begin() + static_cast<std::ptrdiff_t>(4 * i));
+            }
+            form->ComboBox4Change(form->ComboBox4);
+            for (int group = 0; group < static_cast<int>(std::size(lockKeys)); ++group) {
+                for (int key = 0; key < kLockKeysPerGroup; ++key) {
+                    PutLockKey(form->LockKeyTable, group, key,
+                               lockKeys[static_cast<std::size_t>(group)][key]);
+                }
+            }
+            form->RefreshLockKeyEdit();
+            form->MacroEdit->SetItemIndex(4);
+            form->LockKeyEdit->SetItemIndex(2);
+            const std::string suffix =
+                std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            form->Show();
+            for (TTabSheet* sheet : {form->TabSheet9, form->TabSheet8}) {
+                form->PageControl1->SetActivePage(sheet);
+                form->PageControl1Change(form->PageControl1);
+                Save(form->Widget(),
+                     output / ((sheet == form->TabSheet9 ? "macros" : "lock_keys") + suffix));
+            }
+            form->Close();
+            delete form;
+        }
+    }
+}
+
 // Handles messages until done() holds or two seconds have passed.
 template <class Done>
 bool PumpUntil(Done done) {
@@ -294,6 +360,8 @@ void ShowTriggerLayer(TMainForm& form, int list) {
     if (!PumpUntil([&] { return form.Button6->Enabled(); })) {
         std::fprintf(stderr, "no trigger layer came\n");
     }
+    // The window takes the trigger tab's height.
+    form.PageControl1Change(form.PageControl1);
 }
 
 // The two lighting tabs with sample records, and the LED picker over the
@@ -401,6 +469,7 @@ int main(int argc, char** argv) {
     }
     ShootPickers(folder, output);
     FunctionLayerShots(folder, output);
+    ShootEditorLists(folder, output);
     ShootLighting(folder, output);
     fs::remove_all(folder, error);
     return 0;

@@ -11,6 +11,7 @@
 #include "vcl/Forms.h"
 #include "vcl/Mouse.h"
 #include "vcl/ListView.h"
+#include "vcl/Mouse.h"
 #include "vcl/ScriptedModal.h"
 
 namespace {
