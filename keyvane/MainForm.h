@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@
 #include "LightingBlock.h"
 #include "LockKeyTable.h"
 #include "MacroGroup.h"
+#include "MyListView.h"
 #include "MyRwHid.h"
 #include "ReplyAssembler.h"
+#include "TriggerLayer.h"
 #include "UsageNames.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/Edit.h"
@@ -352,6 +355,65 @@ public:
         std::int32_t Column = 0;  // 0 to 8; 0 the group's own column
         std::int32_t Row = 0;
     } LockKeyPopupCell;  // the cell of the last right click on LockKeyEdit
+    // ------------------------------------------------ trigger-layer editor (editors/TriggerLayers*.cpp)
+    TPageControl* PageControl2 = nullptr;  // the five lists
+    TTabSheet* TabSheet3 = nullptr;        // Fn keys
+    TTabSheet* TabSheet4 = nullptr;        // combinations
+    TTabSheet* TabSheet5 = nullptr;        // repeat clicks
+    TTabSheet* TabSheet6 = nullptr;        // two-in-one keys
+    TTabSheet* TabSheet7 = nullptr;        // press-and-hold keys
+    TLabel* Label1 = nullptr;
+    TComboBox* ComboBox1 = nullptr;  // function layer the key picture shows
+    TLabel* Label2 = nullptr;
+    TComboBox* ComboBox2 = nullptr;  // trigger layer being edited
+    TButton* Button6 = nullptr;      // download
+    TButton* Button7 = nullptr;      // upload
+    TButton* Button8 = nullptr;      // clear
+    TButton* Button9 = nullptr;      // load *.TLCfg
+    TButton* Button10 = nullptr;     // save *.TLCfg
+    void CreateTriggerLayerTab();
+    void PageControl2Change(TObject* Sender);
+    void ComboBox1Select(TObject* Sender);
+    void ComboBox2Select(TObject* Sender);
+    void Button6Click(TObject* Sender);
+    void Button7Click(TObject* Sender);
+    void Button8Click(TObject* Sender);
+    void Button9Click(TObject* Sender);
+    void Button10Click(TObject* Sender);
+    void TLayerKeyListClick(TObject* Sender);
+    // Each writes every record of its list of TriggerLayer[Layer] into its
+    // grid and forgets the pending key cell.
+    void RefreshFnKeyList(int Layer);
+    void RefreshComboKeyList(int Layer);
+    void RefreshRepeatKeyList(int Layer);
+    void RefreshTwoInOneKeyList(int Layer);
+    void RefreshHoldKeyList(int Layer);
+    void RefreshTriggerLists(int Layer);  // all five
+    // Clicks on a list's cells, from its grid.
+    void FnKeyListCellClick(TMouseButton Button, int Row, int Column);
+    void ComboKeyListCellClick(TMouseButton Button, int Row, int Column);
+    void RepeatKeyListCellClick(TMouseButton Button, int Row, int Column);
+    void TwoInOneKeyListCellClick(TMouseButton Button, int Row, int Column);
+    void HoldKeyListCellClick(TMouseButton Button, int Row, int Column);
+    // A cell of a list: row 0 marks none.
+    struct TriggerCell {
+        std::int32_t Row = 0;
+        std::int32_t Column = 0;
+    };
+    // Per list (in the order of trigger::List): the pending key cell, into
+    // which a click on the key picture writes, and the last function cell.
+    std::array<std::array<TriggerCell, 2>, trigger::ListCount> TriggerListCursor{};
+    std::array<TriggerLayerBytes, kTriggerLayerCount> TriggerLayer{};
+    std::int32_t CurrentTriggerSubTab = 0;  // the list a key click writes into
+    std::vector<TImage*> TriggerKeyImages;  // the key picture on Panel10, by KeyNumber in Tag
+    std::unique_ptr<MyListView> FnKeyListView;
+    std::unique_ptr<MyListView> ComboKeyListView;
+    std::unique_ptr<MyListView> RepeatKeyListView;
+    std::unique_ptr<MyListView> TwoInOneKeyListView;
+    std::unique_ptr<MyListView> HoldKeyListView;
+    MyListView* TriggerListView(int List);  // null once the grids are gone
+    // The trigger layer being edited (ComboBox2), always 0 to 7.
+    int EditedTriggerLayer();
 
     // ------------------------------------------------ window styles and language texts
     // Skin.ini next to the program: the chosen window style and language.

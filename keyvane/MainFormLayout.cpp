@@ -38,6 +38,9 @@ void TMainForm::CreateDesignedControls() {
     CreateMacroTab();
     CreateLockKeyTab();
     CreateSystemTab();
+    // The trigger-layer tab's sub-tabs first: the layer-state controls lie
+    // over the free end of their row.
+    CreateTriggerLayerTab();
     CreateLayerStateControls();
     CreateLightingControls();
     CreatePowerAndBuzzerControls();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,9 @@ TFuncSel* FuncSel = nullptr;
 
 namespace {
 
-constexpr int kKeep = -1;  // a byte of the target that a choice leaves alone
+// A byte of the target that a choice leaves alone: no value a list or a
+// button gives.
+constexpr int kKeep = std::numeric_limits<int>::min();
 
 constexpr TColor kValidColor = 0x008000;
 constexpr TColor kInvalidColor = 0x0000FF;
@@ -246,6 +249,9 @@ void TFuncSel::FillConsumerList() {
 // ---------------------------------------------------------------- writes
 
 void TFuncSel::Write(std::uint8_t Type, int B1, int B2, int B3) {
+    if (Target == nullptr) {
+        return;
+    }
     Target[0] = Type;
     const int values[3] = {B1, B2, B3};
     for (int i = 0; i < 3; ++i) {

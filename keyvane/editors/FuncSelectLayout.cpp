@@ -398,17 +398,18 @@ void TFuncSel::CreateLightingTab() {
         const int top = 22 + 40 * row;
         NewControl<TLabel>(box, labels[row], kLabelLeft, top + 4, 130, 16);
         this->*groups[row] =
-            NewControl<TComboBox>(box, "ComboBox" + std::to_string(18 + row), 142, top, 58, 22);
+            NewControl<TComboBox>(box, "ComboBox" + std::to_string(18 + row), 100, top, 58, 22);
         for (int n = 0; n < 4; ++n) {
             (this->*groups[row])->Items().Add(std::to_string(n));
         }
         (this->*groups[row])->SetItemIndex(0);
     }
-    ChoiceButton(box, 177, 206, 21, 90);
-    ChoiceButton(box, 178, 300, 21, 90);
-    ChoiceButton(box, 179, 206, 61, 184);
-    ChoiceButton(box, 180, 206, 101, 184);
-    ComboBox22 = NewControl<TComboBox>(box, "ComboBox22", 206, 142, 200, 22);
+    ChoiceButton(box, 177, 164, 21, 90);
+    ChoiceButton(box, 178, 258, 21, 90);
+    ChoiceButton(box, 179, 164, 61, 184);
+    ChoiceButton(box, 180, 164, 101, 184);
+    // Wide enough for the longest effect name of both languages.
+    ComboBox22 = NewControl<TComboBox>(box, "ComboBox22", 164, 142, 242, 22);
     ChoiceButton(box, 181, 412, 141, 80);
 
     const struct {

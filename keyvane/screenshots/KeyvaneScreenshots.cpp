@@ -2,8 +2,9 @@
 // both languages, 96 and 144 pixels per inch, the system tab and the
 // designed start tab; the function-layer tab connected to the simulated
 // keyboard; then the key-function picker (each tab) and the number and time
-// pickers in both languages at 96 and 144 pixels per inch. Runs without a
-// display.
+// pickers in both languages at 96 and 144 pixels per inch; each list of the
+// trigger-layer tab with a layer read from the simulated keyboard. Runs
+// without a display.
 //
 //   keyvane_screenshots <output folder>
 //
@@ -43,13 +44,18 @@ struct Shot {
     const char* style;
     const char* language;
     bool systemTab;
+    int triggerList = -1;  // 0 to 4: the trigger-layer tab with that list
 };
 
 const Shot kShots[] = {
     {96, "System", "English", true},
     {96, "System", "简体中文", true},
     {96, "System", "English", false},
+    {96, "System", "简体中文", false},
+    {144, "System", "English", false},
+    {144, "System", "简体中文", false},
     {144, "System", "English", true},
+    {144, "System", "简体中文", true},
     {144, "Graphite Night", "简体中文", true},
     {96, "Porcelain", "English", true},
     {96, "Graphite Night", "English", true},
@@ -60,6 +66,18 @@ const Shot kShots[] = {
     {96, "Steel", "English", true},
     {96, "Dusk", "English", true},
     {144, "Rose Petal", "English", true},
+    {96, "System", "English", false, 0},
+    {96, "System", "English", false, 1},
+    {96, "System", "English", false, 2},
+    {96, "System", "English", false, 3},
+    {96, "System", "English", false, 4},
+    {144, "System", "简体中文", false, 0},
+    {144, "System", "简体中文", false, 1},
+    {144, "System", "简体中文", false, 2},
+    {144, "System", "简体中文", false, 3},
+    {144, "System", "简体中文", false, 4},
+    {96, "System", "简体中文", false, 1},
+    {144, "System", "English", false, 3},
 };
 
 int StyleIndex(const std::string& name) {
@@ -77,7 +95,11 @@ int StyleIndex(const std::string& name) {
 
 std::string FileName(const Shot& shot) {
     std::string name = std::string(shot.style) + "_" + shot.language + "_" +
-                       std::to_string(shot.ppi) + (shot.systemTab ? "_system" : "_start") + ".png";
+                       std::to_string(shot.ppi) +
+                       (shot.triggerList >= 0 ? "_trigger" + std::to_string(shot.triggerList)
+                        : shot.systemTab      ? "_system"
+                                              : "_start") +
+                       ".png";
     for (char& c : name) {
         if (c == ' ') {
             c = '-';
@@ -117,6 +139,7 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
             std::uint8_t target[4] = {};
             {
                 TFuncSel picker(form, form, target, 2);
+                picker.ComboBox22->SetItemIndex(4);  // the longest effect name in English
                 picker.Show();
                 TTabSheet* sheets[] = {picker.TabSheet1, picker.TabSheet2, picker.TabSheet3,
                                        picker.TabSheet4, picker.TabSheet5};
@@ -193,6 +216,44 @@ void FunctionLayerShots(const fs::path& folder, const fs::path& output) {
     }
 }
 
+// A layer with a few records of each kind, as the simulated keyboard holds
+// it for the trigger-layer shots.
+void PutSampleTriggerLayer(kbdsim::DeviceAreas& areas) {
+    auto& layer = areas.trigLayers[2];
+    const std::uint8_t records[][16] = {
+        {50, 1, KF_FN_LAYER_TOP, 1, 0, 0, KF_TRIG_LAYER_SELECT, 3, 0, 0, KF_BKL_BRIGHTER},
+        {0x05, 50, 20, 22, 0, 0, KF_KEY, 0x06, 0, 0, KF_MEDIA_KEY, 0, 0xE9, 0},
+        {30, 0x07, KF_KEY, 0x28},
+        {31, 0x01, 250, 0, KF_KEY, 0x2A, 0, 0, KF_KEY, 0x4C, 0, 0, KF_MACRO_RUN, 0, 0, 0},
+        {32, 0x15, KF_KEY, 0x29, 0, 0, KF_BKL_NEXT_EFFECT},
+    };
+    for (int l = 0; l < trigger::ListCount; ++l) {
+        const auto list = static_cast<trigger::List>(l);
+        std::copy(records[l], records[l] + trigger::kLists[l].recordSize,
+                  layer.begin() + static_cast<std::ptrdiff_t>(trigger::Record(list, 0)));
+    }
+}
+
+// The trigger-layer tab with one of its lists, the simulated keyboard
+// connected and its layer 2 read.
+void ShowTriggerLayer(TMainForm& form, int list) {
+    form.PageControl1->SetActivePage(form.TabSheet2);
+    TTabSheet* const sheets[] = {form.TabSheet3, form.TabSheet4, form.TabSheet5, form.TabSheet6,
+                                 form.TabSheet7};
+    form.PageControl2->SetActivePage(sheets[list]);
+    form.PageControl2Change(form.PageControl2);
+    form.Timer1Timer(form.Timer1);
+    if (!PumpUntil([&] { return !form.TriggerKeyImages.empty(); })) {
+        std::fprintf(stderr, "the simulated keyboard did not connect\n");
+        return;
+    }
+    form.ComboBox2->SetItemIndex(2);
+    form.Button6->Click();
+    if (!PumpUntil([&] { return form.Button6->Enabled(); })) {
+        std::fprintf(stderr, "no trigger layer came\n");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,16 +297,27 @@ int main(int argc, char** argv) {
             skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
         }
         SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        std::shared_ptr<kbdsim::Simulator> simulator;
+        if (shot.triggerList >= 0) {
+            simulator = kbdsim::Simulator::Create();
+            simulator->WithModel(
+                [](kbdsim::KeyboardModel& model) { PutSampleTriggerLayer(model.Areas()); });
+            hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(simulator));
+        }
         auto* form = new TMainForm(nullptr);
         if (shot.systemTab) {
             form->PageControl1->SetActivePage(form->TabSheet13);
         }
         form->PageControl1Change(form->PageControl1);
         form->Show();
+        if (shot.triggerList >= 0) {
+            ShowTriggerLayer(*form, shot.triggerList);
+        }
         ProcessMessages();
         Save(form->Widget(), output / FileName(shot));
         form->Close();
         delete form;
+        hid::RemoveAllBackends();
     }
     ShootPickers(folder, output);
     FunctionLayerShots(folder, output);

@@ -23,6 +23,9 @@ struct ControlEvents {
     static void Resized(HostLink* link);
 };
 
+// The keys and mouse buttons held during a mouse or wheel event.
+TShiftState ShiftOf(const QSinglePointEvent* event);
+
 // The control behind a link, while its handlers may run.
 template <class T>
 T* LiveControl(HostLink* link) {

@@ -20,7 +20,20 @@ TComponent* OwnerFor(TWinControl* parent) {
     return parent->Owner();
 }
 
-TShiftState ShiftOf(const QMouseEvent* event) {
+TMouseButton ButtonOf(const QMouseEvent* event) {
+    switch (event->button()) {
+        case Qt::RightButton:
+            return mbRight;
+        case Qt::MiddleButton:
+            return mbMiddle;
+        default:
+            return mbLeft;
+    }
+}
+
+}  // namespace
+
+TShiftState ShiftOf(const QSinglePointEvent* event) {
     TShiftState shift = 0;
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (mods & Qt::ShiftModifier) {
@@ -44,19 +57,6 @@ TShiftState ShiftOf(const QMouseEvent* event) {
     }
     return shift;
 }
-
-TMouseButton ButtonOf(const QMouseEvent* event) {
-    switch (event->button()) {
-        case Qt::RightButton:
-            return mbRight;
-        case Qt::MiddleButton:
-            return mbMiddle;
-        default:
-            return mbLeft;
-    }
-}
-
-}  // namespace
 
 int ScaleDesignValue(int value, int pixelsPerInch) {
     const long long product = static_cast<long long>(value) * pixelsPerInch;
@@ -352,6 +352,14 @@ TWinControl::~TWinControl() {
         child->parent_ = nullptr;
     }
     controls_.clear();
+}
+
+void TWinControl::SetFocus() {
+    Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+    return Widget()->hasFocus();
 }
 
 void TWinControl::AlignControls() {

@@ -164,6 +164,10 @@ public:
     // Lays out the aligned controls: top, bottom, left, right, then client.
     void AlignControls();
 
+    // Gives the control the keyboard focus (once its window is active).
+    void SetFocus();
+    bool Focused() const;
+
 protected:
     TWinControl(TWinControl* parent, WidgetParts parts);
     TWinControl(TComponent* owner, TWinControl* parent, WidgetParts parts);

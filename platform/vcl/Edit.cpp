@@ -192,11 +192,3 @@ void TEdit::SetAlignment(TAlignment alignment) {
 void TEdit::SelectAll() {
     Line(this)->selectAll();
 }
-
-void TEdit::SetFocus() {
-    Line(this)->setFocus(Qt::OtherFocusReason);
-}
-
-bool TEdit::Focused() const {
-    return Line(this)->hasFocus();
-}

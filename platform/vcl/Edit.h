@@ -33,8 +33,6 @@ public:
     void SelectAll();
     // Where the text sits in the field: left (the default), centred or right.
     void SetAlignment(TAlignment alignment);
-    void SetFocus();
-    bool Focused() const;
 
     TNotifyEvent OnChange;
     TNotifyEvent OnEnter;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "vcl/Dialogs.h"
@@ -61,8 +62,11 @@ int ScriptedModal::MessageBox(const MessageBoxRequest& request) {
     Shown shown;
     shown.What = Shown::Box;
     shown.BoxRequest = request;
+    shown.OpenBoxes = openBoxes_;
     log_.push_back(shown);
+    openBoxes_.push_back(request.Text);
     Showing();
+    openBoxes_.pop_back();
     if (!boxes_.empty()) {
         const int answer = boxes_.front();
         boxes_.pop_front();
@@ -198,4 +202,33 @@ void DoubleClickAt(TControl& control, int x, int y, TShiftState shift) {
     SendMouse(control, x, y, Qt::LeftButton, shift,
               {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                QEvent::MouseButtonRelease});
+}
+
+bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift) {
+    Qt::KeyboardModifiers modifiers;
+    if (shift & ssShift) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    if (shift & ssCtrl) {
+        modifiers |= Qt::ControlModifier;
+    }
+    if (shift & ssAlt) {
+        modifiers |= Qt::AltModifier;
+    }
+    QWidget* widget = control.Widget();
+    const QPointF global = widget->mapToGlobal(QPointF(x, y));
+    // Events sent from code are not passed on by Qt itself.
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        QWheelEvent event(w->mapFromGlobal(global), global, QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QPointer<QWidget> alive(w);
+        QCoreApplication::sendEvent(w, &event);
+        if (event.isAccepted()) {
+            return true;
+        }
+        if (!alive || w->isWindow()) {
+            break;
+        }
+    }
+    return false;
 }

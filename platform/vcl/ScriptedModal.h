@@ -22,6 +22,8 @@ public:
         enum Kind { Box, File, Color, Form, Menu };
         Kind What = Box;
         MessageBoxRequest BoxRequest;
+        // The texts of the boxes that were open when this one was shown.
+        std::vector<std::string> OpenBoxes;
         FileDialogRequest FileRequest;
         TColor InitialColor = 0;
         TForm* ShownForm = nullptr;
@@ -66,6 +68,7 @@ private:
 
     ModalService* previous_;
     std::vector<Shown> log_;
+    std::vector<std::string> openBoxes_;
     std::deque<int> boxes_;
     std::deque<std::string> files_;
     std::deque<std::pair<bool, TColor>> colors_;
@@ -81,3 +84,9 @@ void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft, TShi
 // A double click with the left button at (x, y), after which the button is
 // released.
 void DoubleClickAt(TControl& control, int x, int y, TShiftState shift = 0);
+
+// Turns the wheel by `delta` (120 a notch, positive away from the user) with
+// the mouse at (x, y) inside a control, as the window system delivers it: to
+// the control, then to each parent in turn until one takes it. True when
+// one did.
+bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift = 0);

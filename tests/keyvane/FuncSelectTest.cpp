@@ -7,8 +7,10 @@
 
 #include "FuncSelect.h"
 #include "KeyvaneFixture.h"
+#include "vcl/ModalService.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -359,4 +361,32 @@ TEST_F(Picker, TheFreeDelayTakesOnlyTimesItCanWrite) {
     EXPECT_EQ(edit->Text(), "12345678");
     QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
     EXPECT_EQ(edit->Text(), "1234567");
+}
+
+TEST_F(Picker, TheMouseMovingIntoTheConsumerListGivesItTheFocus) {
+    TFuncSel picker(form_.get(), form_.get(), nullptr, 0);
+    picker.PageControl1->SetActivePage(picker.TabSheet2);
+    picker.Show();
+    QApplication::setActiveWindow(picker.Widget());
+    picker.RadioButton4->Widget()->setFocus();
+    EXPECT_FALSE(picker.ButtonGroup2->Focused());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(picker.ButtonGroup2->Widget(), &enter);
+    EXPECT_TRUE(picker.ButtonGroup2->Focused());
+}
+
+TEST_F(Picker, TheProgramsOwnModalLoopEndsWithAChoiceOrTheCloseBox) {
+    // Qt's modal loop instead of the scripted answers: the picker acts from a
+    // timer inside the loop, as a user's click would.
+    ModalService* scripted = SetModalService(nullptr);
+    Bytes bytes = kBefore;
+    QTimer::singleShot(0,
+                       [] { static_cast<TButton*>(FuncSel->FindComponent("Button131"))->Click(); });
+    EXPECT_TRUE(form_->PickKeyFunction(bytes.data(), 1));
+    EXPECT_EQ(bytes, (Bytes{7, 1, 0x77, 0x88}));
+    EXPECT_EQ(FuncSel, nullptr);
+    QTimer::singleShot(0, [] { FuncSel->Close(); });
+    EXPECT_FALSE(form_->PickKeyFunction(bytes.data(), 1));
+    EXPECT_EQ(bytes, (Bytes{7, 1, 0x77, 0x88}));
+    SetModalService(scripted);
 }
