@@ -205,16 +205,7 @@ void DoubleClickAt(TControl& control, int x, int y, TShiftState shift) {
 }
 
 bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift) {
-    Qt::KeyboardModifiers modifiers;
-    if (shift & ssShift) {
-        modifiers |= Qt::ShiftModifier;
-    }
-    if (shift & ssCtrl) {
-        modifiers |= Qt::ControlModifier;
-    }
-    if (shift & ssAlt) {
-        modifiers |= Qt::AltModifier;
-    }
+    const Qt::KeyboardModifiers modifiers = ModifiersOf(shift);
     QWidget* widget = control.Widget();
     const QPointF global = widget->mapToGlobal(QPointF(x, y));
     // Events sent from code are not passed on by Qt itself.

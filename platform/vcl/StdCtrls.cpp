@@ -1,5 +1,6 @@
 #include "vcl/StdCtrls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -109,9 +110,32 @@ void TCheckBox::ApplyCaption() {
 
 // ---------------------------------------------------------------- TRadioButton
 
+namespace {
+
+// Qt's automatic grouping of radio buttons takes in the buttons of the
+// containers inside a parent as well, so a panel of buttons within a group
+// box would share one selection with the box's own buttons. The framework's
+// group is the buttons of one parent: each parent gets a button group.
+void JoinParentsGroup(QAbstractButton* button) {
+    QWidget* parent = button->parentWidget();
+    if (parent == nullptr) {
+        return;
+    }
+    const QString name = QStringLiteral("vclRadioGroup");
+    auto* group = parent->findChild<QButtonGroup*>(name, Qt::FindDirectChildrenOnly);
+    if (group == nullptr) {
+        group = new QButtonGroup(parent);
+        group->setObjectName(name);
+    }
+    group->addButton(button);
+}
+
+}  // namespace
+
 TRadioButton::TRadioButton(TWinControl* parent)
     : TWinControl(parent, MakeWidget<ControlWidget<QRadioButton>>()) {
     auto* button = static_cast<ControlWidget<QRadioButton>*>(Widget());
+    JoinParentsGroup(button);
     QObject::connect(button, &QRadioButton::toggled, button, [button](bool checked) {
         if (!checked) {
             return;
@@ -133,6 +157,12 @@ void TRadioButton::SetChecked(bool checked) {
         return;
     }
     // An exclusive button cannot be unchecked on its own in Qt.
+    if (QButtonGroup* group = button->group()) {
+        group->setExclusive(false);
+        button->setChecked(false);
+        group->setExclusive(true);
+        return;
+    }
     const bool exclusive = button->autoExclusive();
     button->setAutoExclusive(false);
     button->setChecked(false);

@@ -70,6 +70,11 @@ TEST_F(LightingEditor, BlockIsTakenWhenItsLastChunkArrives) {
         block[i] = static_cast<std::uint8_t>(i * 7 + 1);
     }
     block[lighting::kEffectCount] = 15;
+    // The actions' enable bytes hold 0 or 1: their check boxes write what
+    // they show back into the block.
+    for (int i = 0; i < 3; ++i) {
+        block[lighting::IndicatorAction(i)] = 1;
+    }
     const std::vector<SentFrame> frames = Chunks(CMD_LIGHTING_DATA, block.data(), block.size());
     ASSERT_EQ(frames.size(), 7u);
     EXPECT_EQ(frames[6][1], 26);

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Screen.h"
+#include "vcl/Edit.h"
 #include "vcl/Forms.h"
 #include "vcl/ListView.h"
 #include "vcl/Mouse.h"
@@ -171,4 +173,19 @@ TEST_F(ListViews, AColumnsTextsAndCaptionSitWhereItsAlignmentSays) {
     list_->SetColumnAlignment(9, taCenter);  // no such column: nothing
     EXPECT_EQ(horizontal(1), Qt::AlignHCenter);
     EXPECT_EQ(horizontal(0), Qt::AlignRight);
+}
+
+TEST_F(ListViews, AnEditorPlacedOnACellRectangleLiesOverTheCell) {
+    auto* edit = new TEdit(list_);
+    const TRect cell = list_->CellRect(2, 1);
+    edit->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
+    QApplication::processEvents();
+    int clicks = 0;
+    list_->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++clicks; };
+    const TPoint middle = Middle(2, 1);
+    EXPECT_EQ(list_->Widget()->childAt(QPoint(middle.X, middle.Y)), edit->Widget());
+    // The click is the editor's; the list neither sees nor selects.
+    ClickAt(*list_, middle.X, middle.Y);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list_->ItemIndex(), -1);
 }
