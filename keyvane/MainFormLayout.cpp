@@ -37,6 +37,7 @@ void TMainForm::CreateDesignedControls() {
     CreateFunctionLayerTab();
     CreateMacroTab();
     CreateLockKeyTab();
+    CreateCustomPictureTab();
     CreateSystemTab();
     // The trigger-layer tab's sub-tabs first: the layer-state controls lie
     // over the free end of their row.
@@ -51,6 +52,9 @@ void TMainForm::CreateDesignedControls() {
     Timer1->SetName("Timer1");
     Timer1->SetEnabled(false);
     Timer1->OnTimer = Bind(this, &TMainForm::Timer1Timer);
+
+    ColorDialog1 = new TColorDialog(this);
+    ColorDialog1->SetName("ColorDialog1");
 }
 
 // Left column: the firmware and device group above the style and language
