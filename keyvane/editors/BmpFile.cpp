@@ -142,8 +142,12 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, int MaxWidth, int MaxHe
     if (indexed) {
         const std::size_t entrySize = core ? 3 : 4;
         const std::size_t most = std::size_t{1} << depth;
-        const std::size_t entries =
-            coloursUsed == 0 ? most : std::min<std::size_t>(coloursUsed, most);
+        std::size_t entries = coloursUsed == 0 ? most : std::min<std::size_t>(coloursUsed, most);
+        // Writers of the core header store only the colours used, as far as
+        // the pixels begin.
+        if (pixelsAt > tableAt) {
+            entries = std::min(entries, (pixelsAt - tableAt) / entrySize);
+        }
         if (bytes.size() < tableAt + entries * entrySize) {
             return BmpResult::Truncated;
         }
