@@ -411,7 +411,8 @@ public:
     TLabel* Label24 = nullptr;
     TComboBox* ComboBox8 = nullptr;  // the effect group, "0" .. "7"
     TComboBox* ComboBox9 = nullptr;  // its picture, "0" .. "99"
-    std::array<TRadioButton*, custom_effect::kModes> CustomModeButtons{};  // RadioButton24 .. 28
+    // RadioButton24 .. RadioButton28, by mode.
+    std::array<TRadioButton*, custom_effect::kModes> CustomModeButtons{};
     TTrackBar* TrackBar7 = nullptr;  // its speed
     TButton* Button37 = nullptr;
     TGroupBox* GroupBox14 = nullptr;

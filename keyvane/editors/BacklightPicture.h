@@ -29,7 +29,7 @@ namespace custom_effect {
 inline constexpr std::size_t kMode = 0;     // 0 .. 4, see the mode buttons
 inline constexpr std::size_t kPicture = 1;  // uint16, a picture number 0 .. 99
 inline constexpr std::size_t kSpeed = 3;    // uint16, 1 .. 64
-inline constexpr int kModes = 5;            // static, scroll left, scroll right, breathing, flashing
+inline constexpr int kModes = 5;  // static, scroll left, scroll right, breathing, flashing
 static_assert(kSpeed == lighting::kCustomGroupSpeed);
 
 // The eight groups as code 50 takes them.

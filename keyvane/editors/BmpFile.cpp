@@ -99,8 +99,7 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, int MaxWidth, int MaxHe
     }
     const bool topDown = height < 0;
     height = topDown ? -height : height;
-    if (planes != 1 || width <= 0 || height == 0 || width > kLargestSide ||
-        height > kLargestSide) {
+    if (planes != 1 || width <= 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
         return BmpResult::NotBmp;
     }
     const bool indexed = depth == 1 || depth == 4 || depth == 8;
@@ -162,9 +161,9 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, int MaxWidth, int MaxHe
     const auto rowBits = static_cast<std::uint64_t>(width) * depth;
     const std::uint64_t stride = (rowBits + 31) / 32 * 4;
     // The last row may lack its padding.
-    const std::uint64_t needed =
-        std::uint64_t{pixelsAt} + stride * static_cast<std::uint64_t>(height - 1) +
-        (rowBits + 7) / 8;
+    const std::uint64_t needed = std::uint64_t{pixelsAt} +
+                                 stride * static_cast<std::uint64_t>(height - 1) +
+                                 (rowBits + 7) / 8;
     if (bytes.size() < needed) {
         return BmpResult::Truncated;
     }
@@ -184,15 +183,14 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, int MaxWidth, int MaxHe
             if (indexed) {
                 const std::size_t bit = ux * depth;
                 const int shift = 8 - static_cast<int>(depth) - static_cast<int>(bit % 8);
-                const std::uint32_t index =
-                    (bytes[row + bit / 8] >> shift) & ((1u << depth) - 1);
+                const std::uint32_t index = (bytes[row + bit / 8] >> shift) & ((1u << depth) - 1);
                 colour = palette[index];
             } else if (depth == 24) {
                 const std::size_t at = row + 3 * ux;
                 colour = Bgr(bytes[at + 2], bytes[at + 1], bytes[at]);
             } else {
-                const std::uint32_t value = depth == 16 ? U16(bytes, row + 2 * ux)
-                                                        : U32(bytes, row + 4 * ux);
+                const std::uint32_t value =
+                    depth == 16 ? U16(bytes, row + 2 * ux) : U32(bytes, row + 4 * ux);
                 colour = Bgr(red.Of(value), green.Of(value), blue.Of(value));
             }
             pixels.Colours.push_back(colour);

@@ -145,8 +145,9 @@ void TMainForm::EnablePictureButtons() {
         button->SetEnabled(chosen);
     }
     // A download on its way enables its button itself when it ends.
-    const bool waiting = std::any_of(PendingDownloads.begin(), PendingDownloads.end(),
-                                     [this](const PendingDownload& d) { return d.Button == Button40; });
+    const bool waiting =
+        std::any_of(PendingDownloads.begin(), PendingDownloads.end(),
+                    [this](const PendingDownload& d) { return d.Button == Button40; });
     if (!waiting) {
         Button40->SetEnabled(chosen);
     }
@@ -231,9 +232,9 @@ void TMainForm::PaintKeyCell(TImage* Key, TColor Colour, bool Store, bool Grey) 
         return;
     }
     const KeyLabel& entry = KeyLabelEntry.at(CellIndex(column, row));
-    Key->SetHint(FormatText(LookupText(323), {entry.KeyNumber}) + "\r\n" +
-                 FormatText(LookupText(324),
-                            {GetRValue(Colour), GetGValue(Colour), GetBValue(Colour)}));
+    Key->SetHint(
+        FormatText(LookupText(323), {entry.KeyNumber}) + "\r\n" +
+        FormatText(LookupText(324), {GetRValue(Colour), GetGValue(Colour), GetBValue(Colour)}));
     TCanvas* canvas = Key->Canvas();
     canvas->Font().SetSize(8);
     canvas->Font().SetStyle(fsBold);
@@ -363,8 +364,8 @@ void TMainForm::Button41Click(TObject*) {
     // Pixel (c, r) from the file's top left colours key (c, r); the file is
     // not scaled. Keys beyond a smaller file keep their colours.
     BmpPixels pixels;
-    const BmpResult result = ReadBmpFile(dialog.FileName, CustomBacklightSize.Columns,
-                                         CustomBacklightSize.Rows, pixels);
+    const BmpResult result =
+        ReadBmpFile(dialog.FileName, CustomBacklightSize.Columns, CustomBacklightSize.Rows, pixels);
     if (result != BmpResult::Ok) {
         MessageBox(LookupText(BmpText(result)), LookupText(224), MB_OK);
         return;

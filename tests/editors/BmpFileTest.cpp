@@ -2,10 +2,10 @@
 // refusing what is no bitmap, what is not read here and what is cut short.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <unistd.h>
 
 #include "BmpFile.h"
 
@@ -142,32 +142,56 @@ TEST(BmpFile, ReadsEveryKindUsersSave) {
         std::function<std::int32_t(int, int)> expected;
     };
     const Case cases[] = {
-        {"24-bit bottom-up", {.width = 5, .height = 3}, [](int x, int y) {
-             return static_cast<std::uint32_t>(ColourAt(x, y)); }, ColourAt},
-        {"24-bit top-down", {.width = 5, .height = 3, .topDown = true}, [](int x, int y) {
-             return static_cast<std::uint32_t>(ColourAt(x, y)); }, ColourAt},
+        {"24-bit bottom-up",
+         {.width = 5, .height = 3},
+         [](int x, int y) { return static_cast<std::uint32_t>(ColourAt(x, y)); },
+         ColourAt},
+        {"24-bit top-down",
+         {.width = 5, .height = 3, .topDown = true},
+         [](int x, int y) { return static_cast<std::uint32_t>(ColourAt(x, y)); },
+         ColourAt},
         {"32-bit", {.width = 4, .height = 3, .depth = 32}, Xrgb, ColourAt},
         {"32-bit masks in a v5 header",
-         {.width = 4, .height = 3, .depth = 32, .headerSize = 124, .compression = 3,
+         {.width = 4,
+          .height = 3,
+          .depth = 32,
+          .headerSize = 124,
+          .compression = 3,
           .masks = {0xFF000000, 0x00FF0000, 0x0000FF00}},
-         [](int x, int y) { return Xrgb(x, y) << 8; }, ColourAt},
-        {"16-bit 5-5-5", {.width = 3, .height = 2, .depth = 16},
+         [](int x, int y) { return Xrgb(x, y) << 8; },
+         ColourAt},
+        {"16-bit 5-5-5",
+         {.width = 3, .height = 2, .depth = 16},
          [](int x, int y) { return static_cast<std::uint32_t>((x << 10) | (y << 5) | 31); },
          [](int x, int y) { return (x * 255 / 31) | ((y * 255 / 31) << 8) | (255 << 16); }},
         {"16-bit 5-6-5 masks after the header",
-         {.width = 3, .height = 2, .depth = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}},
+         {.width = 3,
+          .height = 2,
+          .depth = 16,
+          .compression = 3,
+          .masks = {0xF800, 0x07E0, 0x001F}},
          [](int x, int y) { return static_cast<std::uint32_t>((31 << 11) | ((x + 60) << 5) | y); },
          [](int x, int y) { return 255 | (((x + 60) * 255 / 63) << 8) | ((y * 255 / 31) << 16); }},
-        {"8-bit palette", {.width = 5, .height = 3, .depth = 8, .palette = palette}, index,
+        {"8-bit palette",
+         {.width = 5, .height = 3, .depth = 8, .palette = palette},
+         index,
          fromPalette},
-        {"4-bit palette", {.width = 5, .height = 3, .depth = 4, .palette = palette}, index,
+        {"4-bit palette",
+         {.width = 5, .height = 3, .depth = 4, .palette = palette},
+         index,
          fromPalette},
-        {"1-bit palette", {.width = 9, .height = 2, .depth = 1, .palette = {palette[0], palette[1]}},
-         [&](int x, int y) { return index(x, y) % 2; }, twoColours},
-        {"core header", {.width = 3, .height = 2, .headerSize = 12}, [](int x, int y) {
-             return static_cast<std::uint32_t>(ColourAt(x, y)); }, ColourAt},
-        {"core header 8-bit", {.width = 3, .height = 2, .depth = 8, .headerSize = 12,
-                               .palette = palette}, index, fromPalette},
+        {"1-bit palette",
+         {.width = 9, .height = 2, .depth = 1, .palette = {palette[0], palette[1]}},
+         [&](int x, int y) { return index(x, y) % 2; },
+         twoColours},
+        {"core header",
+         {.width = 3, .height = 2, .headerSize = 12},
+         [](int x, int y) { return static_cast<std::uint32_t>(ColourAt(x, y)); },
+         ColourAt},
+        {"core header 8-bit",
+         {.width = 3, .height = 2, .depth = 8, .headerSize = 12, .palette = palette},
+         index,
+         fromPalette},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,12 +259,12 @@ TEST(BmpFile, ReadsRegularFilesOnly) {
     });
     const std::filesystem::path file = folder / "two.bmp";
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     BmpPixels pixels;
     EXPECT_EQ(ReadBmpFile(file.string(), 22, 6, pixels), BmpResult::Ok);
     EXPECT_EQ(pixels.Colours, Expected(2, 2, ColourAt));
-    EXPECT_EQ(ReadBmpFile((folder / "missing.bmp").string(), 22, 6, pixels),
-              BmpResult::CannotOpen);
+    EXPECT_EQ(ReadBmpFile((folder / "missing.bmp").string(), 22, 6, pixels), BmpResult::CannotOpen);
     EXPECT_EQ(ReadBmpFile(folder.string(), 22, 6, pixels), BmpResult::CannotOpen);
     std::filesystem::remove_all(folder);
 }

@@ -114,7 +114,8 @@ protected:
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const TColor c = colour(x, y);
-                const std::size_t at = static_cast<std::size_t>(54 + (height - 1 - y) * stride + 3 * x);
+                const std::size_t at =
+                    static_cast<std::size_t>(54 + (height - 1 - y) * stride + 3 * x);
                 b[at] = GetBValue(c);
                 b[at + 1] = GetGValue(c);
                 b[at + 2] = GetRValue(c);
@@ -449,8 +450,8 @@ TEST_F(CustomPictures, FillsOfEveryKey) {
     const std::string whole = ReadFile("small.bmp");
     WriteFile("cut.bmp", whole.substr(0, whole.size() - 20));
     WriteFile("text.bmp", "not a picture at all");
-    for (const auto& [file, text] : {std::pair{"cut.bmp", 227}, std::pair{"text.bmp", 226},
-                                     std::pair{"missing.bmp", 225}}) {
+    for (const auto& [file, text] :
+         {std::pair{"cut.bmp", 227}, std::pair{"text.bmp", 226}, std::pair{"missing.bmp", 225}}) {
         modal_.ClearLog();
         modal_.AnswerFile((folder_ / file).string());
         Press(form.Button41);
