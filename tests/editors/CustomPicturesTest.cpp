@@ -285,6 +285,24 @@ TEST_F(CustomPictures, APaintedKeyReachesItsThreeBytesOnly) {
     EXPECT_EQ(lengths, (std::vector<int>{56, 56, 56, 56, 56, 56, 56, 4}));
 }
 
+TEST_F(CustomPictures, ARebuildWhileTheColourDialogIsOpen) {
+    TMainForm& form = Connected();
+    const KeyCell key = ShownKey(form);
+    // The clicked images are gone when the dialog closes; the colour goes to
+    // the new ones of the same cell.
+    for (const bool fromMatrix : {true, false}) {
+        TImage* clicked = fromMatrix ? form.MatrixCellAt(key.Column, key.Row)
+                                     : form.KeyImageAt(key.Column, key.Row);
+        modal_.WhileShown([&] { form.BuildCustomBacklightTab(); });
+        modal_.AnswerColor(RGB(3, 30, 60));
+        ClickAt(*clicked, 4, 4);
+        ASSERT_EQ(modal_.Log().size(), fromMatrix ? 1u : 2u);
+        EXPECT_EQ(form.Panel30->ControlCount(), 22 * 6 + 1);
+        EXPECT_EQ(StoredColour(form, 0, key.Column, key.Row), RGB(3, 30, 60));
+        EXPECT_EQ(Shown(form.KeyImageAt(key.Column, key.Row)), RGB(3, 30, 60));
+    }
+}
+
 TEST_F(CustomPictures, ADownloadGoesIntoThePictureAskedFor) {
     TMainForm& form = Connected();
     SetSimPicture(3, Pattern(3));
