@@ -91,6 +91,11 @@ TCheckBox::TCheckBox(TWinControl* parent)
     });
 }
 
+void TCheckBox::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    Widget()->setLayoutDirection(alignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 bool TCheckBox::Checked() const {
     return static_cast<QCheckBox*>(Widget())->isChecked();
 }
@@ -201,9 +206,34 @@ private:
     QComboBox* box_;
 };
 
-TComboBox::TComboBox(TWinControl* parent)
-    : TWinControl(parent, MakeWidget<ControlWidget<QComboBox>>()) {
-    auto* box = static_cast<ControlWidget<QComboBox>*>(Widget());
+namespace {
+
+class ComboWidget : public ControlWidget<QComboBox> {
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QComboBox::focusInEvent(event);
+        Report(event, &TComboBox::OnEnter);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        Report(event, &TComboBox::OnExit);
+    }
+
+private:
+    void Report(const QFocusEvent* event, TNotifyEvent TComboBox::*handler) {
+        if (!IsFocusChangeInWindow(this, event)) {
+            return;
+        }
+        if (auto* self = LiveControl<TComboBox>(this); self != nullptr && self->*handler) {
+            RunHandler([self, handler] { (self->*handler)(self); });
+        }
+    }
+};
+
+}  // namespace
+
+TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, MakeWidget<ComboWidget>()) {
+    auto* box = static_cast<ComboWidget*>(Widget());
     box->setEditable(false);
     box->setMaxVisibleItems(8);
     items_ = std::make_unique<ItemList>(box);
@@ -236,6 +266,14 @@ int TComboBox::ItemIndex() const {
 void TComboBox::SetItemIndex(int index) {
     auto* box = static_cast<QComboBox*>(Widget());
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+void TComboBox::SetFocus() {
+    Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TComboBox::Focused() const {
+    return Widget()->hasFocus();
 }
 
 void TComboBox::SetDropDownCount(int count) {
