@@ -5,7 +5,7 @@
 // pickers in both languages at 96 and 144 pixels per inch; each list of the
 // trigger-layer tab with a layer read from the simulated keyboard; the macro
 // and lock-key tabs with data; the two lighting tabs with sample records and
-// the LED picker; in both languages at 96 and 144 pixels per inch. Runs
+// the LED picker; all in both languages at 96 and 144 pixels per inch. Runs
 // without a display.
 //
 //   keyvane_screenshots <output folder>
