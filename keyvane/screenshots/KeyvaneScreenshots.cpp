@@ -402,6 +402,42 @@ void ShootLighting(const fs::path& folder, const fs::path& output) {
     }
 }
 
+// The custom-picture tab against the simulated keyboard, its picture 3 read
+// from it.
+void CustomPictureShots(const fs::path& folder, const fs::path& output) {
+    for (int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            hid::InstallBackend(
+                std::make_shared<kbdsim::LocalBackend>(kbdsim::Simulator::Create()));
+            auto* form = new TMainForm(nullptr);
+            form->PageControl1->SetActivePage(form->TabSheet12);
+            form->PageControl1Change(form->PageControl1);
+            form->Show();
+            form->Timer1Timer(form->Timer1);
+            bool ready = PumpUntil([&] { return form->Button37->Enabled(); });
+            if (ready) {
+                form->ComboBox10->SetItemIndex(3);
+                form->Button40Click(form->Button40);
+                ready = PumpUntil([&] { return form->Button40->Enabled(); });
+            }
+            if (!ready) {
+                std::fprintf(stderr, "the simulated keyboard did not answer\n");
+            }
+            Save(form->Widget(), output / (std::string("System_") + language + "_" +
+                                           std::to_string(ppi) + "_custom-pictures.png"));
+            form->Close();
+            delete form;
+            hid::RemoveAllBackends();
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -471,6 +507,7 @@ int main(int argc, char** argv) {
     FunctionLayerShots(folder, output);
     ShootEditorLists(folder, output);
     ShootLighting(folder, output);
+    CustomPictureShots(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }
