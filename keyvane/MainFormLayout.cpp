@@ -45,6 +45,9 @@ void TMainForm::CreateDesignedControls() {
     CreateLayerStateControls();
     CreateLightingControls();
     CreatePowerAndBuzzerControls();
+    CreateIndicatorGroups();
+    CreateWs2812Groups();
+    CreateIndicatorActionGroups();
 
     PageControl1->SetActivePage(TabSheet10);
 

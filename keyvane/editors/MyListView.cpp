@@ -102,15 +102,19 @@ bool MyListView::BuildGrid() {
     TotalHeight = std::accumulate(RowHeights.begin(), RowHeights.end(), 0);
     Image = new TImage(Box);
     Image->SetBounds(0, 0, TotalWidth, TotalHeight);
+    // The background is made in the normal fill, then framed: large grids
+    // are filled once rather than twice.
+    Image->Picture().Bitmap().SetSize(TotalWidth, TotalHeight, NormalBrush);
     TCanvas* canvas = Image->Canvas();
     canvas->Font().SetSize(FontSize);
     canvas->Font().SetStyle(fsBold);
     Image->OnMouseEnter = Bind(this, &MyListView::OnImageMouseEnter);
     Image->OnMouseLeave = Bind(this, &MyListView::OnImageMouseLeave);
     Image->OnMouseDown = Bind(this, &MyListView::OnImageMouseDown);
-    canvas->Brush().Color = NormalBrush;
+    canvas->Brush().Style = bsClear;
     canvas->Pen().Color = NormalPen;
     canvas->Rectangle(0, 0, TotalWidth, TotalHeight);
+    canvas->Brush().Style = bsSolid;
     const auto columns = static_cast<std::size_t>(Columns);
     RowTexts.assign(static_cast<std::size_t>(Rows), std::vector<std::string>(columns));
     Alignments.assign(static_cast<std::size_t>(Rows), std::vector<int>(columns, ALIGN_LEFT));

@@ -9,7 +9,9 @@
 
 #include "KeyTableWalker.h"
 #include "MainForm.h"
+#include "NumSelect.h"
 #include "ProtocolCodes.h"
+#include "TimeSelect.h"
 #include "TriggerListDesign.h"
 #include "vcl/Dialogs.h"
 
@@ -111,12 +113,31 @@ void RefreshList(TMainForm& form, int list, int layer) {
     }
 }
 
-// The number pickers are not part of the program yet: no choice is made.
-bool PickCount(TMainForm&, const ListDesign&, int&) {
-    return false;
+// The number pickers write their choice only; closed without one, they
+// leave -1, which lies outside every range.
+bool PickCount(TMainForm& form, const ListDesign& design, int& value) {
+    int result = -1;
+    auto* picker = new TnSelect(&form, design.pickerColumns, design.pickerRows, design.first,
+                                design.last, &result, form.DpiScale);
+    picker->ShowModal();
+    delete picker;
+    if (result < design.first || result > design.last) {
+        return false;
+    }
+    value = result;
+    return true;
 }
-bool PickTime(TMainForm&, int&) {
-    return false;
+
+bool PickTime(TMainForm& form, int& value) {
+    int result = -1;
+    auto* picker = new TTSel(&form, trigger::kTimeMin, trigger::kTimeMax, &result);
+    picker->ShowModal();
+    delete picker;
+    if (result < trigger::kTimeMin || result > trigger::kTimeMax) {
+        return false;
+    }
+    value = result;
+    return true;
 }
 
 void LeftClick(TMainForm& form, int list, int row, int column) {

@@ -31,7 +31,14 @@ protected:
 }  // namespace
 
 TPanel::TPanel(TWinControl* parent) : TWinControl(parent, MakeWidget<PanelWidget>()) {
-    static_cast<QFrame*>(Widget())->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetBevelOuter(bvRaised);
+}
+
+void TPanel::SetBevelOuter(TBevelCut bevel) {
+    bevelOuter_ = bevel;
+    static_cast<QFrame*>(Widget())->setFrameStyle(
+        bevel == bvNone ? QFrame::NoFrame
+                        : QFrame::Panel | (bevel == bvRaised ? QFrame::Raised : QFrame::Sunken));
 }
 
 void TPanel::ApplyCaption() {

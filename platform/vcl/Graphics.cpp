@@ -450,7 +450,7 @@ int TBitmap::Height() const {
     return image_->height();
 }
 
-void TBitmap::SetSize(int width, int height) {
+void TBitmap::SetSize(int width, int height, TColor fill) {
     width = std::max(0, width);
     height = std::max(0, height);
     if (width == Width() && height == Height()) {
@@ -460,7 +460,7 @@ void TBitmap::SetSize(int width, int height) {
     QImage resized;
     if (width > 0 && height > 0) {
         resized = QImage(width, height, QImage::Format_RGB32);
-        resized.fill(Qt::white);
+        resized.fill(ToQColor(fill));
         if (!image_->isNull()) {
             QPainter painter(&resized);
             painter.drawImage(QPoint(0, 0), *image_);

@@ -179,7 +179,10 @@ public:
     void SetWidth(int width) { SetSize(width, Height()); }
     void SetHeight(int height) { SetSize(Width(), height); }
     // Keeps the pixels that still fit.
-    void SetSize(int width, int height);
+    void SetSize(int width, int height) { SetSize(width, height, clWhite); }
+    // New pixels in `fill` rather than white: a picture that is painted over
+    // at once is filled only once.
+    void SetSize(int width, int height, TColor fill);
     bool Empty() const { return Width() == 0 || Height() == 0; }
 
     TCanvas* Canvas();

@@ -62,8 +62,11 @@ int ScriptedModal::MessageBox(const MessageBoxRequest& request) {
     Shown shown;
     shown.What = Shown::Box;
     shown.BoxRequest = request;
+    shown.OpenBoxes = openBoxes_;
     log_.push_back(shown);
+    openBoxes_.push_back(request.Text);
     Showing();
+    openBoxes_.pop_back();
     if (!boxes_.empty()) {
         const int answer = boxes_.front();
         boxes_.pop_front();
@@ -202,16 +205,7 @@ void DoubleClickAt(TControl& control, int x, int y, TShiftState shift) {
 }
 
 bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift) {
-    Qt::KeyboardModifiers modifiers;
-    if (shift & ssShift) {
-        modifiers |= Qt::ShiftModifier;
-    }
-    if (shift & ssCtrl) {
-        modifiers |= Qt::ControlModifier;
-    }
-    if (shift & ssAlt) {
-        modifiers |= Qt::AltModifier;
-    }
+    const Qt::KeyboardModifiers modifiers = ModifiersOf(shift);
     QWidget* widget = control.Widget();
     const QPointF global = widget->mapToGlobal(QPointF(x, y));
     // Events sent from code are not passed on by Qt itself.

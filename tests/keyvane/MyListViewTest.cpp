@@ -153,7 +153,14 @@ TEST_F(Grid, SizesAreScaledAndEverySetterKeepsToItsTable) {
     EXPECT_EQ(g.ColWidth(1), 125);
     EXPECT_EQ(g.ColWidth(2), 87);
     EXPECT_EQ(g.RowHeight(1), 27);
+    g.SetNormalBrush(clNavy);
+    g.SetNormalPen(clRed);
     ASSERT_TRUE(g.BuildGrid());
+    // Before any cell is written: the normal fill inside the normal frame.
+    TCanvas* canvas = g.GridImage()->Canvas();
+    EXPECT_EQ(canvas->Pixel(0, 0), clRed);
+    EXPECT_EQ(canvas->Pixel(298, 53), clRed);
+    EXPECT_EQ(canvas->Pixel(150, 27), clNavy);
     EXPECT_EQ(g.GridWidth(), 87 + 125 + 87);
     EXPECT_EQ(g.GridHeight(), 54);
     EXPECT_EQ(g.GridImage()->Width(), 299);

@@ -4,9 +4,12 @@
 #include <QWidget>
 #include <cstring>
 
+#include "FuncSelect.h"
 #include "KbdsimWindowFixture.h"
 #include "KeyTableWalker.h"
+#include "NumSelect.h"
 #include "ProtocolCodes.h"
+#include "TimeSelect.h"
 #include "TriggerListDesign.h"
 
 namespace {
@@ -84,6 +87,49 @@ protected:
         std::string text;
         form.KeyFunctionDescription(&function, 1, text);
         return text;
+    }
+
+    // Answers for the pickers: a number button (checking the grid of
+    // numbers offered), a time typed and taken, a keyboard key.
+    static std::function<void(TForm&)> Number(int cols, int rows, int first, int last, int choice) {
+        return [=](TForm& form) {
+            auto& picker = dynamic_cast<TnSelect&>(form);
+            EXPECT_EQ(picker.Cols, cols);
+            EXPECT_EQ(picker.Rows, rows);
+            EXPECT_EQ(picker.First, first);
+            EXPECT_EQ(picker.Last, last);
+            for (int i = 0; i < picker.ControlCount(); ++i) {
+                auto* button = dynamic_cast<TButton*>(picker.Controls(i));
+                if (button != nullptr && button->Tag() == choice) {
+                    ClickAt(*button, 5, 5);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no button " << choice;
+        };
+    }
+    static std::function<void(TForm&)> Time(const char* text) {
+        return [=](TForm& form) {
+            auto& picker = dynamic_cast<TTSel&>(form);
+            EXPECT_EQ(picker.Min, 10);
+            EXPECT_EQ(picker.Max, 1000);
+            EXPECT_EQ(picker.Edit1->Text(), "10");  // whatever the stored time
+            picker.Edit1->SetText(text);
+            picker.Button1->Click();
+        };
+    }
+    static std::function<void(TForm&)> Key(int usage) {
+        return [=](TForm& form) {
+            auto& picker = dynamic_cast<TFuncSel&>(form);
+            for (int i = 0; i < picker.TabSheet1->ControlCount(); ++i) {
+                auto* button = dynamic_cast<TButton*>(picker.TabSheet1->Controls(i));
+                if (button != nullptr && button->Name().empty() && button->Tag() == usage) {
+                    ClickAt(*button, 5, 5);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no key " << usage;
+        };
     }
 
     // Bytes of every record, each different, enable bits mixed.
@@ -219,10 +265,11 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
     struct Case {
         int list, row, column;
         TMouseButton button;
-        int key;                          // > 0: clicked in the picture after the cell
-        std::size_t byte;                 // within the record
-        std::vector<std::uint8_t> after;  // the field's bytes from `byte` on
-        const char* text;                 // null: the function's description
+        int key;                                       // > 0: clicked in the picture after the cell
+        std::size_t byte;                              // within the record
+        std::vector<std::uint8_t> after;               // the field's bytes from `byte` on
+        const char* text;                              // null: the function's description
+        std::function<void(TForm&)> answer = nullptr;  // inside the picker it opens
     };
     const TriggerLayerBytes pattern = Pattern();
     const auto at = [&](int list, int row, std::size_t byte) {
@@ -260,11 +307,48 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
         {trigger::Repeats, 9, 2, mbRight, 0, 0, {0}, "0"},
         {trigger::FnKeys, 8, 5, mbRight, 0, 10, {0, 0, 0, 0}, nullptr},
         {trigger::TwoInOnes, 2, 6, mbRight, 0, 12, {0, 0, 0, 0}, nullptr},
+        // The left button opens the pickers; a choice keeps the enable bit.
+        {trigger::Combos,
+         6,
+         3,
+         mbLeft,
+         0,
+         0,
+         {std::uint8_t(3 << 1 | (at(1, 6, 0) & 1))},
+         "3",
+         Number(4, 1, 1, 4, 3)},
+        {trigger::Repeats,
+         6,
+         3,
+         mbLeft,
+         0,
+         1,
+         {std::uint8_t(117 << 1 | (at(2, 6, 1) & 1))},
+         "117",
+         Number(13, 10, 0, 127, 117)},
+        {trigger::Holds,
+         6,
+         3,
+         mbLeft,
+         0,
+         1,
+         {std::uint8_t(at(4, 6, 1) & 1)},
+         "0",
+         Number(13, 10, 0, 127, 0)},
+        {trigger::TwoInOnes, 6, 3, mbLeft, 0, 2, {250, 0}, "250ms", Time("250")},
+        {trigger::FnKeys, 6, 4, mbLeft, 0, 6, {KF_KEY, 0x04, 0, 0}, nullptr, Key(0x04)},
+        {trigger::Combos, 6, 9, mbLeft, 0, 10, {KF_KEY, 0x05, 0, 0}, nullptr, Key(0x05)},
+        {trigger::Repeats, 6, 4, mbLeft, 0, 2, {KF_KEY, 0x06, 0, 0}, nullptr, Key(0x06)},
+        {trigger::TwoInOnes, 6, 5, mbLeft, 0, 8, {KF_KEY, 0x07, 0, 0}, nullptr, Key(0x07)},
+        {trigger::Holds, 6, 4, mbLeft, 0, 2, {KF_KEY, 0x08, 0, 0}, nullptr, Key(0x08)},
     };
     for (const Case& c : cases) {
         form.TriggerLayer[0] = pattern;
         form.RefreshTriggerLists(0);
         MyListView& grid = *form.TriggerListView(c.list);
+        if (c.answer) {
+            modal_.AnswerForm(c.answer);
+        }
         ClickCell(grid, c.column, c.row, c.button);
         if (c.key > 0) {
             ClickKey(form, 1);  // overwritten by the next
@@ -413,6 +497,24 @@ TEST_F(TriggerLayers, SaveAndLoadKeepTheEditedLayerAndRefuseOtherFiles) {
     EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(226)});
     EXPECT_EQ(form.TriggerLayer[4], TriggerLayerBytes{});
     EXPECT_EQ(form.FnKeyListView->CellText(2, 1), "0");
+}
+
+TEST_F(TriggerLayers, APickerClosedWithoutAChoiceChangesNothing) {
+    TMainForm& form = Start();
+    form.TriggerLayer[0] = Pattern();
+    form.RefreshTriggerLists(0);
+    struct Cell {
+        int list, column;
+    };
+    for (const Cell& c :
+         {Cell{trigger::Combos, 3}, Cell{trigger::Repeats, 3}, Cell{trigger::Holds, 3},
+          Cell{trigger::TwoInOnes, 3}, Cell{trigger::FnKeys, 4}, Cell{trigger::Combos, 9}}) {
+        MyListView& grid = *form.TriggerListView(c.list);
+        const std::string text = grid.CellText(c.column, 7);
+        ClickCell(grid, c.column, 7);  // every dialog is cancelled
+        EXPECT_EQ(form.TriggerLayer[0], Pattern()) << c.list << " " << c.column;
+        EXPECT_EQ(grid.CellText(c.column, 7), text);
+    }
 }
 
 TEST_F(TriggerLayers, ClearAsksAndZeroesOnlyTheEditedLayer) {

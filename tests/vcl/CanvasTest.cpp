@@ -174,6 +174,10 @@ TEST(Canvas, PixelsTextAndColours) {
     bitmap.SetSize(50, 20);
     EXPECT_EQ(canvas->Pixel(3, 4), RGB(1, 2, 3));
     EXPECT_EQ(canvas->Pixel(45, 10), clWhite);
+    bitmap.SetSize(60, 20, clNavy);
+    EXPECT_EQ(canvas->Pixel(3, 4), RGB(1, 2, 3));
+    EXPECT_EQ(canvas->Pixel(45, 10), clWhite);
+    EXPECT_EQ(canvas->Pixel(55, 10), clNavy);
 }
 
 TEST(Canvas, CopyRectTakesAnAreaOfAnotherPicture) {
