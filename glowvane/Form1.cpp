@@ -8,7 +8,9 @@
 #include "ConfigFile.h"
 #include "NoAudioWatchdog.h"
 #include "Screen.h"
+#include "TwCfg.h"
 #include "vcl/Dialogs.h"
+#include "vcl/TrayIcon.h"
 
 TForm1* Form1 = nullptr;
 
@@ -19,6 +21,7 @@ const char* const kSampleRateChanged =
     "采样率与上次的不同，这会导致显示的频段与实际的频段有误差！\r\n"
     "The sampling rate is different from the last configuration, which will cause the "
     "displayed frequency band to be different from the actual frequency band";
+const char* const kSettingsNotWritten = "The settings file could not be written:\r\n";
 
 }  // namespace
 
@@ -118,11 +121,6 @@ void TForm1::Dispatch(TMessage& Message) {
     }
 }
 
-// The notification-area icon has no actions yet.
-void TForm1::OnTrayIcon(TMessage& Message) {
-    TForm::Dispatch(Message);
-}
-
 void TForm1::Timer4Timer(TObject*) {
     if (Closing != 0) {
         return;
@@ -132,9 +130,14 @@ void TForm1::Timer4Timer(TObject*) {
     }
 }
 
-// The settings dialog joins here; whatever it changes in the record is
-// saved, however it is closed.
+// The dialog changes the record as it goes; whatever it changed is saved,
+// however it was closed.
 void TForm1::SpeedButton5Click(TObject*) {
+    {
+        const std::unique_ptr<TwCfg> dialog =
+            std::make_unique<TwCfg>(this, Form1, &State->ConfigBlock, State.get());
+        dialog->ShowModal();
+    }
     SaveConfig();
 }
 
@@ -155,14 +158,26 @@ void TForm1::LoadConfig() {
                  [] { ProcessMessages(); });
 }
 
+// A settings file that cannot be written (a folder that is not writable, a
+// full disk) is said, naming it: otherwise the edits would be lost without a
+// word, and the sample-rate message would come back at every start.
 void TForm1::SaveConfig() {
-    ::SaveConfig(State->ConfigBlock, State->CaptureFormat.nSamplesPerSec,
-                 [] { ProcessMessages(); });
+    if (!::SaveConfig(State->ConfigBlock, State->CaptureFormat.nSamplesPerSec,
+                      [] { ProcessMessages(); })) {
+        ShowSettingsWriteFailure();
+    }
 }
 
 void TForm1::WriteIniInteger(const std::string& Section, const std::string& Key,
                              std::int32_t Value) {
-    ::WriteIniInteger(State->CaptureFormat.nSamplesPerSec, Section, Key, Value);
+    if (!::WriteIniInteger(State->CaptureFormat.nSamplesPerSec, Section, Key, Value)) {
+        ShowSettingsWriteFailure();
+    }
+}
+
+void TForm1::ShowSettingsWriteFailure() {
+    ShowMessage(std::string(kSettingsNotWritten) +
+                ConfigFilePath(State->CaptureFormat.nSamplesPerSec));
 }
 
 // Closing is never refused. The capture stops before the window goes.
@@ -185,7 +200,11 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
         RwHid->StopReader();
         RwHid->StopWriter();
     }
-    // The notification-area icon, once there is one, is removed here.
+    // The notification-area icon goes with the window, whether or not it is
+    // there.
+    NotifyIconData icon;
+    icon.Window = Handle();
+    Shell_NotifyIcon(NIM_DELETE, icon);
     State->Audio = nullptr;
     audio_.reset();
     RwHid.reset();

@@ -7,6 +7,7 @@
 //   Form1Layout.cpp      the design: size, buttons, timers, menus
 //   Form1Connection.cpp  keyboard connection and band protocol
 //   Form1Drawing.cpp     transform and picture, fall of the bars, paint
+//   Form1Window.cpp      notification-area icon, hide and restore, window drag
 
 #include <cstdint>
 #include <memory>
@@ -70,7 +71,15 @@ public:
     void SpeedButton5Click(TObject* Sender);
     void Config1Click(TObject* Sender);
     void Exit1Click(TObject* Sender);
+
+    // ------------------------------------------------ notification-area icon and window drag
+    void AddTrayIcon(bool Add);
+    void SpeedButton3Click(TObject* Sender);
+    void ShowWindow1Click(TObject* Sender);
     void OnTrayIcon(TMessage& Message);
+    void pb1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void pb1MouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void pb1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
 
     // ------------------------------------------------ keyboard connection and band protocol
     void Timer1Timer(TObject* Sender);
@@ -106,6 +115,7 @@ public:
     std::unique_ptr<MyRwHid> RwHid;      // the device link, from construction to FormClose
 
 private:
+    void ShowSettingsWriteFailure();
     void CreateDesignedControls();
     // Width and button row by the screen's scale.
     void LayOut();
@@ -115,6 +125,10 @@ private:
     std::unique_ptr<MyAudio> audio_;               // State->Audio, from FormCreate to FormClose
     std::unique_ptr<TBitmap> backBuffer_;          // State->BackBuffer, from a successful start
     std::unique_ptr<IncrementalDisplay> picture_;  // draws into it
+    // The window follows the mouse itself where the window manager offers
+    // no move: the point of pb1 where the left button went down.
+    bool dragging_ = false;
+    TPoint dragFrom_;
 };
 
 // The main window, set as its construction begins.

@@ -75,7 +75,7 @@ void TForm1::OnVersionReply(const std::uint8_t* Frame) {
         // The device stays open and is not polled again until it is lost.
         Timer1->SetEnabled(false);
         caption += " (Unsupported firmware version!)";
-        ShowMessage("Unsupported firmware version!");
+        ShowMessageOnce("Unsupported firmware version!");
     }
     SetCaption(caption);
 }

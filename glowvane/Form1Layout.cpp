@@ -39,6 +39,9 @@ void TForm1::CreateDesignedControls() {
     pb1->SetName("pb1");
     pb1->SetAlign(alClient);
     pb1->OnPaint = Bind(this, &TForm1::pb1Paint);
+    pb1->OnMouseDown = Bind(this, &TForm1::pb1MouseDown);
+    pb1->OnMouseMove = Bind(this, &TForm1::pb1MouseMove);
+    pb1->OnMouseUp = Bind(this, &TForm1::pb1MouseUp);
 
     // Made after pb1, so they lie over it.
     SpeedButton1 = NewSpeedButton(this, "SpeedButton1", bsyTriangleLeft, "Previous");
@@ -48,6 +51,7 @@ void TForm1::CreateDesignedControls() {
     SpeedButton5 = NewSpeedButton(this, "SpeedButton5", bsyGear, "Config");
     SpeedButton1->OnClick = Bind(this, &TForm1::SpeedButton1Click);
     SpeedButton2->OnClick = Bind(this, &TForm1::SpeedButton2Click);
+    SpeedButton3->OnClick = Bind(this, &TForm1::SpeedButton3Click);
     SpeedButton4->OnClick = Bind(this, &TForm1::SpeedButton4Click);
     SpeedButton5->OnClick = Bind(this, &TForm1::SpeedButton5Click);
 
@@ -74,6 +78,7 @@ void TForm1::CreateDesignedControls() {
     Exit1 = PopMenu1->Add("Exit");
     N1->OnClick = Bind(this, &TForm1::SpeedButton1Click);
     N2->OnClick = Bind(this, &TForm1::SpeedButton2Click);
+    ShowWindow1->OnClick = Bind(this, &TForm1::ShowWindow1Click);
     Stop2->OnClick = Bind(this, &TForm1::Stop2Click);
     Start1->OnClick = Bind(this, &TForm1::Start1Click);
     Exit1->OnClick = Bind(this, &TForm1::Exit1Click);

@@ -1,6 +1,5 @@
 #include "FirmwareFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "RegularFile.h"
 #include "ReportFrame.h"
 
 namespace {
@@ -56,16 +56,8 @@ FirmwareFile::~FirmwareFile() {
 
 bool FirmwareFile::Open(const std::string& path) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) {
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        Close();
-        return false;
-    }
-    return true;
+    fd_ = OpenRegularFile(path);
+    return fd_ >= 0;
 }
 
 void FirmwareFile::Close() {

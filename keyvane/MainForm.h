@@ -17,6 +17,7 @@
 #include "FirmwareFile.h"
 #include "FunctionLayer.h"
 #include "HwConfigLayout.h"
+#include "IndicatorRecord.h"
 #include "KeyFunction.h"
 #include "LanguageTable.h"
 #include "LayerState.h"
@@ -28,7 +29,9 @@
 #include "ReplyAssembler.h"
 #include "TriggerLayer.h"
 #include "UsageNames.h"
+#include "WsGroupRecord.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Edit.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
@@ -78,6 +81,12 @@ public:
     // keyboard has a buzzer.
     TGroupBox* GroupBox19 = nullptr;
     TTimer* Timer1 = nullptr;  // connection poll
+    // The one colour dialog of the window: indicator, WS2812 and picture
+    // colours.
+    TColorDialog* ColorDialog1 = nullptr;
+    // ColorDialog1 opened on Colour; true with the colour chosen in it,
+    // false (Colour kept) when cancelled.
+    bool PickColour(TColor& Colour);
 
     // ------------------------------------------------ published handlers
     void FormClose(TObject* Sender, TCloseAction& Action);
@@ -264,10 +273,6 @@ public:
     // ------------------------------------------------ refreshes of editors still to come
     // Called after each lighting block; stubs in MainFormPending.cpp until
     // their editors land.
-    void ShowIndicators();
-    void FillFreeWsLeds();
-    void ShowWsGroup();
-    void ShowIndicatorActions();
     void ShowCustomEffectGroup();
 
     // ------------------------------------------------ power-off flags and buzzer
@@ -325,6 +330,8 @@ public:
     void N5Click(TObject* Sender);
     void Button13Click(TObject* Sender);
     void Button14Click(TObject* Sender);
+    void Button15Click(TObject* Sender);
+    void Button16Click(TObject* Sender);
     std::array<::MacroGroup, kMacroGroupCount> MacroGroup{};
     std::int32_t MacroPopupStep = 0;  // the step the popup menu was opened on
 
@@ -350,6 +357,8 @@ public:
     void N1Click(TObject* Sender);
     void Button17Click(TObject* Sender);
     void Button18Click(TObject* Sender);
+    void Button19Click(TObject* Sender);
+    void Button20Click(TObject* Sender);
     ::LockKeyTable LockKeyTable{};
     struct {
         std::int32_t Column = 0;  // 0 to 8; 0 the group's own column
@@ -414,6 +423,127 @@ public:
     MyListView* TriggerListView(int List);  // null once the grids are gone
     // The trigger layer being edited (ComboBox2), always 0 to 7.
     int EditedTriggerLayer();
+
+    // ------------------------------------------------ indicators and indicator actions
+    // (editors/Indicators.cpp)
+    // The three indicator records on the switch-LED tab and the three
+    // indicator actions on the WS2812 tab, by indicator index (0 CAPS,
+    // 1 SCROLL, 2 NUM). Each control's Tag is its indicator index.
+    struct IndicatorControls {
+        TGroupBox* Group = nullptr;         // GroupBox5 .. GroupBox7
+        TPanel* SourcePanel = nullptr;      // keeps the source buttons a group of their own
+        TCheckBox* On = nullptr;            // CheckBox1 .. CheckBox3
+        TRadioButton* SwitchLed = nullptr;  // RadioButton1, 11, 17
+        TRadioButton* Ws2812 = nullptr;     // RadioButton2, 12, 18
+        TCheckBox* Follow = nullptr;        // CheckBox4 .. CheckBox6
+        std::array<TRadioButton*, indicator::kEffects> Effects{};
+        TImage* Swatch = nullptr;    // Image1 .. Image3
+        TLabel* LedLabel = nullptr;  // Label11 .. Label13
+        TButton* Choose = nullptr;   // Button27, 28, 31
+        TButton* Apply = nullptr;    // Button30, 29, 32
+    };
+    struct IndicatorActionControls {
+        TGroupBox* Group = nullptr;  // GroupBox10 .. GroupBox12
+        TLabel* LitLabel = nullptr;
+        TPanel* Lit = nullptr;  // Panel23, 25, 27: the description of the lit function
+        TLabel* DarkLabel = nullptr;
+        TPanel* Dark = nullptr;         // Panel24, 26, 28
+        TCheckBox* Enabled = nullptr;   // CheckBox8 .. CheckBox10
+        TButton* Upload = nullptr;      // Button34 .. Button36
+    };
+    void CreateIndicatorGroups();        // editors/IndicatorsLayout.cpp
+    void CreateIndicatorActionGroups();  // editors/IndicatorsLayout.cpp
+    void ShowIndicators();
+    void ShowIndicatorLedLabel(int Indicator);
+    void ShowIndicatorActions();
+    // The LED labels shown so far, again: their prefix is a language text.
+    void ReshowIndicatorLedLabels();
+    void CheckBox1Click(TObject* Sender);
+    void CheckBox4Click(TObject* Sender);
+    void CheckBox5Click(TObject* Sender);
+    void CheckBox6Click(TObject* Sender);
+    void IndicatorModeSelectClick(TObject* Sender);
+    void Image1Click(TObject* Sender);
+    void Button27Click(TObject* Sender);
+    void Button28Click(TObject* Sender);
+    void Button31Click(TObject* Sender);
+    // The LED picker for a switch LED, the number picker for a WS2812 LED.
+    void ChooseIndicatorLed(int Indicator);
+    void Button30Click(TObject* Sender);
+    void Button29Click(TObject* Sender);
+    void Button32Click(TObject* Sender);
+    void CheckBox10Click(TObject* Sender);
+    void Panel23MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Panel24MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Button34Click(TObject* Sender);
+    void ApplyIndicator(int Indicator);
+    // Left button: the picker on the function at Offset of the action record;
+    // right button: the function cleared.
+    void EditIndicatorAction(TObject* Sender, TMouseButton Button, std::size_t Offset);
+    void ShowIndicatorActionFunction(TPanel* Panel, int Indicator, std::size_t Offset);
+    std::array<IndicatorControls, indicator::kCount> Indicators{};
+    std::array<IndicatorActionControls, indicator::kCount> IndicatorActions{};
+    std::array<bool, indicator::kCount> IndicatorLedLabelShown{};
+
+    // ------------------------------------------------ WS2812 groups (editors/Ws2812Groups.cpp)
+    // The controls show one group's record at a time; they are its working
+    // copy until the group is stored (change of group or upload), except
+    // the colour slots, which go into the record at once.
+    void CreateWs2812Groups();  // editors/Ws2812Layout.cpp
+    void ShowWsGroup();
+    void FillFreeWsLeds();
+    void StoreWsGroup(int Group);
+    // Stores and sends a group when the keyboard is connected; otherwise
+    // does nothing, silently.
+    void UploadWsGroup(int Group);
+    void WsLBGroupSelClick(TObject* Sender);
+    void WsLBLedSelDblClick(TObject* Sender);
+    void WsLBGroupLedSelDblClick(TObject* Sender);
+    void Button51Click(TObject* Sender);
+    void Button50Click(TObject* Sender);
+    void WS_ImgClick(TObject* Sender);
+    void Button33Click(TObject* Sender);
+    // Fills colour slot Slot's image with Colour and draws the slot number
+    // on it in the inverted colour.
+    void PaintWsColourSlot(int Slot, TColor Colour);
+    TGroupBox* GroupBox9 = nullptr;  // LED assignment
+    TLabel* Label14 = nullptr;
+    TLabel* Label15 = nullptr;
+    TLabel* Label16 = nullptr;
+    TListBox* WsLBGroupSel = nullptr;     // "0" .. "3"
+    TListBox* WsLBGroupLedSel = nullptr;  // the shown group's LEDs, in list order
+    TListBox* WsLBLedSel = nullptr;       // free LEDs, ascending
+    TButton* Button52 = nullptr;          // "<": one free LED in
+    TButton* Button53 = nullptr;          // ">": one LED out
+    TButton* Button51 = nullptr;          // ">>": all out
+    TButton* Button50 = nullptr;          // "<<": all in
+    TGroupBox* GroupBox8 = nullptr;       // group settings
+    TCheckBox* CheckBox7 = nullptr;       // enabled
+    TRadioButton* RadioButton23 = nullptr;
+    TRadioButton* RadioButton19 = nullptr;
+    TRadioButton* RadioButton20 = nullptr;
+    TRadioButton* RadioButton21 = nullptr;
+    TRadioButton* RadioButton22 = nullptr;
+    TRadioButton* RadioButton29 = nullptr;
+    TRadioButton* RadioButton30 = nullptr;
+    TRadioButton* RadioButton31 = nullptr;
+    TRadioButton* RadioButton32 = nullptr;
+    TRadioButton* RadioButton33 = nullptr;
+    TTrackBar* WS_Speed = nullptr;
+    TImage* Image4 = nullptr;
+    TImage* Image5 = nullptr;
+    TImage* Image6 = nullptr;
+    TImage* Image7 = nullptr;
+    TButton* Button33 = nullptr;     // upload the selected group
+    TGroupBox* GroupBox18 = nullptr;  // colour order and brightness
+    TRadioButton* RadioButton34 = nullptr;  // GRB
+    TRadioButton* RadioButton35 = nullptr;  // RGB
+    TTrackBar* WS2812_Brightness = nullptr;
+    // The effect buttons by effect number, the colour-slot images by slot.
+    std::array<TRadioButton*, wsgroup::kEffects> WsEffectButtons{};
+    std::array<TImage*, wsgroup::kColourSlots> WsColourImages{};
+    std::uint8_t CurrentWsGroup = 0;  // the group whose record the controls show
+    std::array<std::uint8_t, wsgroup::kMaxLeds> WsLedUsedMap{};  // LEDs some group lists
 
     // ------------------------------------------------ window styles and language texts
     // Skin.ini next to the program: the chosen window style and language.

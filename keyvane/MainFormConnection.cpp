@@ -43,7 +43,7 @@ void TMainForm::OnDeviceClosed(TMessage& Message) {
 void TMainForm::OnWriteStatus(TMessage& Message) {
     if (Message.WParam == HID_WRITE_ERROR) {
         TForm::Dispatch(Message);
-        ShowMessage(LookupText(210));
+        ShowMessageOnce(LookupText(210));
         return;
     }
     if (Message.WParam == HID_WRITE_DONE) {
@@ -81,7 +81,11 @@ void TMainForm::OnKeyboardVersion(const std::uint8_t Frame[64]) {
         PageControl1Change(PageControl1);
         Button38->SetEnabled(false);
         Button48->SetEnabled(false);
-        ShowMessage(LookupText(170));
+        // A reply repeated while the box is open leaves the switch to the
+        // box that is open: it is sent once the user has read it.
+        if (!ShowMessageOnce(LookupText(170))) {
+            return;
+        }
         SendCommand(CMD_ENTER_BOOT_LOADER, 0, 0);
         return;
     }

@@ -219,4 +219,5 @@ void TMainForm::ApplyLanguageTexts() {
                 break;
         }
     }
+    ReshowIndicatorLedLabels();
 }

@@ -44,6 +44,9 @@ void TMainForm::CreateDesignedControls() {
     CreateLayerStateControls();
     CreateLightingControls();
     CreatePowerAndBuzzerControls();
+    CreateIndicatorGroups();
+    CreateWs2812Groups();
+    CreateIndicatorActionGroups();
 
     PageControl1->SetActivePage(TabSheet10);
 
@@ -51,6 +54,9 @@ void TMainForm::CreateDesignedControls() {
     Timer1->SetName("Timer1");
     Timer1->SetEnabled(false);
     Timer1->OnTimer = Bind(this, &TMainForm::Timer1Timer);
+
+    ColorDialog1 = new TColorDialog(this);
+    ColorDialog1->SetName("ColorDialog1");
 }
 
 // Left column: the firmware and device group above the style and language

@@ -2,9 +2,6 @@
 // editor moves its step into its own file and removes it here.
 #include "MainForm.h"
 
-// WS2812 groups: WsLBGroupSel item 0, WsLBLedSel items "0" to "31", and the
-// tables of the colour-slot images and effect radio buttons.
-void TMainForm::InitWs2812Controls() {}
 
 // Replies that the keyboard dispatch hands to the editors. Each editor runs
 // its own ReplyAssembler step (Assemblers.For(code)).
@@ -18,10 +15,5 @@ void TMainForm::BuildCustomBacklightTab() {
     AdaptSwitchLedControls();
 }
 
-// Refreshes after each lighting block, of the indicator, WS2812 and custom
-// effect group editors.
-void TMainForm::ShowIndicators() {}
-void TMainForm::FillFreeWsLeds() {}
-void TMainForm::ShowWsGroup() {}
-void TMainForm::ShowIndicatorActions() {}
+// Refresh after each lighting block of the custom effect group editor.
 void TMainForm::ShowCustomEffectGroup() {}

@@ -15,15 +15,19 @@ std::string SingleInstance::LockPath(const std::string& name) {
             c = '_';
         }
     }
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* seam = std::getenv("KV_SINGLE_INSTANCE_DIR");
+    if (seam != nullptr && *seam == '/') {
+        return std::string(seam) + "/" + file + ".lock";
+    }
+    const uid_t uid = ::getuid();
+    const std::string runtime = "/run/user/" + std::to_string(uid);
     struct stat info {};
-    if (runtime != nullptr && *runtime == '/' && ::stat(runtime, &info) == 0 &&
-        S_ISDIR(info.st_mode)) {
-        return std::string(runtime) + "/" + file + ".lock";
+    if (::stat(runtime.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == uid) {
+        return runtime + "/" + file + ".lock";
     }
     // /tmp is shared by every user: the user id keeps one user's lock from
     // standing in another's way.
-    return "/tmp/" + file + "-" + std::to_string(::getuid()) + ".lock";
+    return "/tmp/" + file + "-" + std::to_string(uid) + ".lock";
 }
 
 SingleInstance::SingleInstance(const std::string& name) {

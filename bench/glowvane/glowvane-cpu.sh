@@ -45,7 +45,7 @@ scripts/pulse-session.sh run bash -c '
   [ -f "$build/bin/LedEffCfg/48000Config.ini" ] ||
     printf "[SamplingRate]\nVal=48000\n" >"$build/bin/LedEffCfg/48000Config.ini"
   mkdir -m 700 "$run/xdg"
-  XDG_RUNTIME_DIR=$run/xdg QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bin/glowvane" &
+  KV_SINGLE_INSTANCE_DIR=$run/xdg QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bin/glowvane" &
   glowvane=$!
   pids+=($glowvane)
 

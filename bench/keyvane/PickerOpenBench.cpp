@@ -5,23 +5,17 @@
 // Goal: under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "FuncSelect.h"
 #include "MainForm.h"
-#include "ProgramFolder.h"
 #include "Screen.h"
+#include "ShippedProgramFolder.h"
 #include "vcl/ModalService.h"
 #include "win/Messages.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -94,25 +88,9 @@ BENCHMARK(PickerToFirstPaint)
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication application(argc, argv);
-    // A program folder of the shipped files, as a user's installation has.
-    const fs::path folder =
-        fs::temp_directory_path() / ("keyvane_picker_bench_" + std::to_string(getpid()));
-    fs::create_directories(folder / "Language");
-    for (const auto& file : fs::directory_iterator(fs::path(KV_DATA_FOLDER) / "Language")) {
-        fs::copy_file(file.path(), folder / "Language" / file.path().filename());
-    }
-    for (const char* name : {"MediaKeyCode.ini", "KeyBoardCode.ini", "Skin.ini"}) {
-        fs::copy_file(fs::path(KV_DATA_FOLDER) / name, folder / name);
-    }
-    // KV_BENCH_STYLE=<window style number>: the same with a window style.
-    if (const char* style = std::getenv("KV_BENCH_STYLE")) {
-        std::ofstream(folder / "Skin.ini")
-            << "[SkinCfg]\nSkinID=" << style << "\n[Language]\nName=English.ini\n";
-    }
-    SetProgramFolder(folder.string());
+    const ShippedProgramFolder folder("keyvane_picker_bench", KV_DATA_FOLDER);
     SetScreenSize(1920, 1080);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    fs::remove_all(folder);
     return 0;
 }

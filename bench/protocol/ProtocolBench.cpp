@@ -1,11 +1,12 @@
 // Keyvane's exchanges with the simulated keyboard paced at one report per
 // millisecond each way, against the least time that pace allows.
 //
-// BM_ConnectChain: from opening the device (the poll's tick) to the last
-// reply of the chain of reads that runs today (version, both hardware
-// description blocks, the layer-state request and its reply): 4 requests
-// and 1 + 8 + 36 + 1 replies, each request sent when the previous reply is
-// complete, so at least 4 + 46 = 50 ms.
+// BM_ConnectChain: from opening the device (the poll's tick) to the end of
+// the chain of reads (version, both hardware description blocks, layer
+// state, lighting block, buzzer settings), when the buzzer settings have
+// been taken: 6 requests and 1 + 8 + 36 + 1 + 7 + 1 replies, each request
+// sent when the previous reply is complete, so at least 6 + 54 = 60 ms.
+// Goal: within 10% of that.
 //
 // BM_Flash500k: a 500 kB firmware (the header and 8,929 payload reports,
 // more than four queue batches) from the press of the flash button to the
@@ -21,7 +22,7 @@
 
 #include <QApplication>
 #include <QTimer>
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -83,27 +84,34 @@ kbdsim::SimConfig Paced() {
     return config;
 }
 
+constexpr double kChainMinimumMs = 60;
+
 void BM_ConnectChain(benchmark::State& state) {
-    double worst = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         Setup setup(Paced());
-        std::atomic<bool> lastReply{false};
-        Clock::time_point end;
-        setup.recorder->SetAfterRead([&](const SentFrame& frame) {
-            if (frame[0] == CMD_LAYER_STATE_DATA) {
-                end = Clock::now();
-                lastReply = true;
-            }
-        });
+        TMainForm& form = *setup.form;
+        const BuzzerBlock expected =
+            setup.sim->WithModel([](kbdsim::KeyboardModel& m) { return m.Areas().buzzer; });
         const auto start = Clock::now();
-        setup.form->Timer1Timer(setup.form->Timer1);
-        setup.PumpUntil([&] { return lastReply.load(); });
+        form.Timer1Timer(form.Timer1);
+        setup.PumpUntil([&] { return form.BuzzerBlock == expected; });
+        const auto end = Clock::now();
         const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-        worst = std::max(worst, ms);
+        times.push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
-    state.counters["minimum_ms"] = 50;
-    state.counters["worst_ms"] = worst;
+    // On a busy machine a late wake-up of one of the threads delays some
+    // runs by milliseconds, a few by tens; the best run and the median show
+    // the program's own pace.
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    state.counters["minimum_ms"] = kChainMinimumMs;
+    state.counters["best_ms"] = times.front();
+    state.counters["best_over_minimum_pct"] = (times.front() / kChainMinimumMs - 1.0) * 100.0;
+    state.counters["median_ms"] = median;
+    state.counters["median_over_minimum_pct"] = (median / kChainMinimumMs - 1.0) * 100.0;
+    state.counters["worst_ms"] = times.back();
 }
 BENCHMARK(BM_ConnectChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -1,7 +1,9 @@
 // Writes PNG screenshots of Glowvane's window while generated sound streams
-// in real time and the simulated keyboard takes the band reports: a single
-// tone, a chord with noise at 96 and 144 pixels per inch, and the window
-// after the sound card failed. Runs without a display or sound server.
+// in real time and the simulated keyboard takes the band reports, with the
+// settings shipped for 48 kHz: a single tone, a chord with noise at 96 and
+// 144 pixels per inch, and the window after the sound card failed; then each
+// page of the settings dialog at 96 and 144 pixels per inch. Runs without a
+// display or sound server.
 //
 //   glowvane_screenshots <output folder>
 #include <unistd.h>
@@ -25,8 +27,8 @@
 #include "LocalBackend.h"
 #include "ProgramFolder.h"
 #include "Screen.h"
+#include "TwCfg.h"
 #include "audio/GeneratedSource.h"
-#include "vcl/IniFiles.h"
 #include "vcl/ScriptedModal.h"
 #include "win/Messages.h"
 
@@ -42,7 +44,8 @@ struct Partial {
     double amplitude;  // of full scale
 };
 
-// Real-time packets of a sum of sines and some noise, phase-continuous.
+// Real-time packets of a sum of sines and some pink noise (equal power per
+// octave, as music roughly has), phase-continuous.
 class Sound {
 public:
     Sound(std::vector<Partial> partials, double noise)
@@ -50,9 +53,9 @@ public:
 
     std::vector<std::uint8_t> NextPacket() {
         std::vector<std::uint8_t> frames(2 * kPacketFrames);
-        std::normal_distribution<double> gauss(0.0, noise_);
+        std::normal_distribution<double> gauss(0.0, 1.0);
         for (std::uint32_t i = 0; i < kPacketFrames; ++i, ++t_) {
-            double s = noise_ > 0 ? gauss(random_) : 0.0;
+            double s = noise_ > 0 ? noise_ * Pink(gauss(random_)) : 0.0;
             for (const Partial& p : partials_) {
                 s += p.amplitude * std::sin(2 * std::numbers::pi * p.hz * t_ / kRate);
             }
@@ -63,8 +66,18 @@ public:
     }
 
 private:
+    // White noise through three low passes (a well-known pinking filter);
+    // about the white noise's own level.
+    double Pink(double white) {
+        b0_ = 0.99765 * b0_ + white * 0.0990460;
+        b1_ = 0.96300 * b1_ + white * 0.2965164;
+        b2_ = 0.57000 * b2_ + white * 1.0526913;
+        return (b0_ + b1_ + b2_ + white * 0.1848) * 0.25;
+    }
+
     std::vector<Partial> partials_;
     double noise_;
+    double b0_ = 0, b1_ = 0, b2_ = 0;
     std::uint64_t t_ = 0;
     std::mt19937 random_{7};
 };
@@ -116,23 +129,16 @@ int main(int argc, char** argv) {
     fs::create_directories(folder);
     SetProgramFolder(folder.string());
     SetScreenSize(2560, 1440);
-    {
-        // A user's settings: the display bands as the settings dialog's
-        // "Default Frequency" lays them out, one bin each from bin 5 on
-        // (a file without band keys puts every bar on bin 20).
-        TIniFile settings((folder / "LedEffCfg" / "48000Config.ini").string());
-        settings.WriteInteger("SamplingRate", "Val", kRate);
-        for (int i = 0; i < UI_BAND_COUNT; ++i) {
-            settings.WriteInteger("UIFreqBand" + std::to_string(i), "Freq", i + 5);
-        }
-    }
+    fs::create_directories(folder / "LedEffCfg");
+    fs::copy_file(fs::path(KV_SHIPPED_SETTINGS) / "48000Config.ini",
+                  folder / "LedEffCfg" / "48000Config.ini");
 
     const std::vector<Partial> chord = {{110, 0.16}, {220, 0.12},  {330, 0.08},  {440, 0.10},
                                         {880, 0.05}, {1320, 0.03}, {2640, 0.02}, {5000, 0.01}};
     const Shot shots[] = {
         {"tone-1kHz_96", 96, true, {{1000, 0.5}}, 0.0},
-        {"chord_96", 96, true, chord, 0.01},
-        {"chord_144", 144, true, chord, 0.01},
+        {"chord_96", 96, true, chord, 0.12},
+        {"chord_144", 144, true, chord, 0.12},
         {"no-sound-card_96", 96, false, {}, 0.0},
     };
 
@@ -166,6 +172,27 @@ int main(int argc, char** argv) {
         form->Close();
         delete form;
         hid::RemoveBackend(backend);
+        audio::SetCaptureFactory({});
+    }
+    // The settings dialog over a running window, each page.
+    for (int ppi : {96, 144}) {
+        SetScreenPixelsPerInch(ppi, ppi);
+        auto source = std::make_shared<audio::GeneratedSource>(kRate);
+        audio::SetCaptureFactory([&]() -> std::shared_ptr<audio::CaptureStream> { return source; });
+        auto* form = new TForm1(nullptr);
+        form->Show();
+        auto* dialog = new TwCfg(form, form, &form->State->ConfigBlock, form->State.get());
+        dialog->Show();
+        const char* pages[] = {"keyboard-bands", "display-bands", "colours"};
+        for (int page = 0; page < 3; ++page) {
+            dialog->PageControl1->SetActivePage(dialog->PageControl1->Pages(page));
+            RunFor(200);
+            failures += !Save(dialog->Widget(), output / ("config-" + std::string(pages[page]) +
+                                                          "_" + std::to_string(ppi) + ".png"));
+        }
+        delete dialog;
+        form->Close();
+        delete form;
         audio::SetCaptureFactory({});
     }
     fs::remove_all(folder, error);

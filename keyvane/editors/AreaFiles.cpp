@@ -10,28 +10,11 @@
 #include <filesystem>
 #include <vector>
 
+#include "RegularFile.h"
+
 namespace {
 
 constexpr std::size_t kMagicSize = 2;
-
-// Reads until `size` bytes are there or the file ends; -1 on a read error.
-long ReadFully(int fd, std::uint8_t* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            return -1;
-        }
-        if (n == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(done);
-}
 
 bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;
@@ -118,32 +101,18 @@ AreaFileResult WriteAreaFile(const std::string& path, const AreaFileKind& kind,
 }
 
 AreaFileResult ReadAreaFile(const std::string& path, const AreaFileKind& kind, std::uint8_t* area) {
-    // Opening a FIFO waits for a writer and a device may do anything: only a
-    // regular file is opened, and it is checked again once open, in case the
-    // name was replaced meanwhile.
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return AreaFileResult::CannotOpen;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = OpenRegularFile(path);
     if (fd < 0) {
         return AreaFileResult::CannotOpen;
     }
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return AreaFileResult::CannotOpen;
-    }
     std::vector<std::uint8_t> bytes(kMagicSize + kind.Size);
-    const long got = ReadFully(fd, bytes.data(), bytes.size());
+    const std::size_t got = ReadUpTo(fd, bytes.data(), bytes.size());
     ::close(fd);
-    if (got < 0) {
-        return AreaFileResult::CannotOpen;
-    }
-    if (got < static_cast<long>(kMagicSize) ||
+    if (got < kMagicSize ||
         (bytes[0] | (bytes[1] << 8)) != static_cast<int>(kind.Magic)) {
         return AreaFileResult::WrongMagic;
     }
-    if (static_cast<std::size_t>(got) < bytes.size()) {
+    if (got < bytes.size()) {
         return AreaFileResult::TooShort;
     }
     std::memcpy(area, bytes.data() + kMagicSize, kind.Size);

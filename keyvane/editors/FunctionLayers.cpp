@@ -1,6 +1,5 @@
 // The function-layer tab: eight layer selectors, the key picture of the
 // layer shown, the mouse edits of its keys, and its transfers and files.
-#include <algorithm>
 #include <cstring>
 
 #include "KeyTableWalker.h"
@@ -16,36 +15,6 @@ constexpr TColor kSelectedTab = 0x4080FF;
 constexpr TColor kTab = 0xFFA54A;
 
 }  // namespace
-
-void TMainForm::CreateFunctionLayerTab() {
-    for (int n = 0; n < kFunctionLayers; ++n) {
-        TImage* image =
-            NewControl<TImage>(TabSheet1, "Img" + std::to_string(n), 19 + 104 * n, 11, 86, 30);
-        image->SetTag(n);
-        image->OnClick = Bind(this, &TMainForm::Img0DblClick);
-    }
-    Panel9 = NewControl<TPanel>(TabSheet1, "Panel9", 19, 72, 1230, 383);
-    const struct {
-        TButton* TMainForm::*Button;
-        const char* Name;
-        int Left;
-        int Width;
-        const char* Caption;
-        void (TMainForm::*Click)(TObject*);
-    } buttons[] = {
-        {&TMainForm::Button1, "Button1", 848, 75, "读取", &TMainForm::Button1Click},
-        {&TMainForm::Button2, "Button2", 929, 75, "写入", &TMainForm::Button2Click},
-        {&TMainForm::Button3, "Button3", 1010, 99, "清空", &TMainForm::Button3Click},
-        {&TMainForm::Button4, "Button4", 1115, 60, "载入", &TMainForm::Button4Click},
-        {&TMainForm::Button5, "Button5", 1179, 60, "保存", &TMainForm::Button5Click},
-    };
-    for (const auto& b : buttons) {
-        TButton* button =
-            NewControl<TButton>(TabSheet1, b.Name, b.Left, 14, b.Width, 25, b.Caption);
-        button->OnClick = Bind(this, b.Click);
-        this->*b.Button = button;
-    }
-}
 
 void TMainForm::InitLayerTabs() {
     for (int n = 0; n < kFunctionLayers; ++n) {

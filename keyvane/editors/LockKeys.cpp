@@ -5,9 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "AreaFiles.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
 #include "vcl/Mouse.h"
+
+static_assert(kLockKeyFile.Size == kLockKeyTableSize);
 
 namespace {
 
@@ -141,5 +144,15 @@ void TMainForm::OnLockKeyData(const std::uint8_t Frame[64]) {
 void TMainForm::Button18Click(TObject*) {
     if (RequireLink(LINK_KEYBOARD)) {
         UploadBlock(Button18, CMD_LOCK_KEY_DATA, 0, LockKeyTable.data(), kLockKeyTableSize);
+    }
+}
+
+void TMainForm::Button19Click(TObject*) {
+    SaveAreaFile(kLockKeyFile, LockKeyTable.data());
+}
+
+void TMainForm::Button20Click(TObject*) {
+    if (LoadAreaFile(kLockKeyFile, LockKeyTable.data())) {
+        RefreshLockKeyEdit();
     }
 }

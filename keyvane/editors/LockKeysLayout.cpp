@@ -12,6 +12,8 @@ void TMainForm::CreateLockKeyTab() {
     Button20 = NewControl<TButton>(GroupBox2, "Button20", 299, 17, 75, 25, "加载");
     Button17->OnClick = Bind(this, &TMainForm::Button17Click);
     Button18->OnClick = Bind(this, &TMainForm::Button18Click);
+    Button19->OnClick = Bind(this, &TMainForm::Button19Click);
+    Button20->OnClick = Bind(this, &TMainForm::Button20Click);
 
     LockKeyEdit = NewControl<TListView>(TabSheet8, "LockKeyEdit", 3, 63, 1257, 408);
     LockKeyEdit->SetGridLines(true);

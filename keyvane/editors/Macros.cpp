@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "AreaFiles.h"
 #include "MainForm.h"
 #include "ProtocolCodes.h"
 #include "vcl/Mouse.h"
+
+static_assert(kMacroGroupFile.Size == kMacroGroupSize);
 
 namespace {
 
@@ -144,4 +147,19 @@ void TMainForm::Button14Click(TObject*) {
     }
     UploadBlock(Button14, CMD_MACRO_DATA, static_cast<std::uint16_t>(group),
                 MacroGroup[static_cast<std::size_t>(group)].data(), kMacroGroupSize);
+}
+
+void TMainForm::Button15Click(TObject*) {
+    const int group = ComboBox4->ItemIndex();
+    if (IsMacroGroup(group)) {
+        SaveAreaFile(kMacroGroupFile, MacroGroup[static_cast<std::size_t>(group)].data());
+    }
+}
+
+void TMainForm::Button16Click(TObject*) {
+    const int group = ComboBox4->ItemIndex();
+    if (IsMacroGroup(group) &&
+        LoadAreaFile(kMacroGroupFile, MacroGroup[static_cast<std::size_t>(group)].data())) {
+        RefreshMacroEdit(group);
+    }
 }

@@ -20,6 +20,8 @@ void TMainForm::CreateMacroTab() {
     Button16 = NewControl<TButton>(GroupBox1, "Button16", 528, 19, 75, 25, "加载");
     Button13->OnClick = Bind(this, &TMainForm::Button13Click);
     Button14->OnClick = Bind(this, &TMainForm::Button14Click);
+    Button15->OnClick = Bind(this, &TMainForm::Button15Click);
+    Button16->OnClick = Bind(this, &TMainForm::Button16Click);
 
     MacroEdit = NewControl<TListView>(TabSheet9, "MacroEdit", 3, 63, 1257, 408);
     MacroEdit->SetGridLines(true);

@@ -3,7 +3,9 @@
 // designed start tab; the function-layer tab connected to the simulated
 // keyboard; then the key-function picker (each tab) and the number and time
 // pickers in both languages at 96 and 144 pixels per inch; each list of the
-// trigger-layer tab with a layer read from the simulated keyboard. Runs
+// trigger-layer tab with a layer read from the simulated keyboard; the macro
+// and lock-key tabs with data; the two lighting tabs with sample records and
+// the LED picker; in both languages at 96 and 144 pixels per inch. Runs
 // without a display.
 //
 //   keyvane_screenshots <output folder>
@@ -23,6 +25,8 @@
 #include <string>
 
 #include "FuncSelect.h"
+#include "HwDescription.h"
+#include "LedSelect.h"
 #include "LocalBackend.h"
 #include "MainForm.h"
 #include "NumSelect.h"
@@ -51,7 +55,11 @@ const Shot kShots[] = {
     {96, "System", "English", true},
     {96, "System", "简体中文", true},
     {96, "System", "English", false},
+    {96, "System", "简体中文", false},
+    {144, "System", "English", false},
+    {144, "System", "简体中文", false},
     {144, "System", "English", true},
+    {144, "System", "简体中文", true},
     {144, "Graphite Night", "简体中文", true},
     {96, "Porcelain", "English", true},
     {96, "Graphite Night", "English", true},
@@ -112,6 +120,47 @@ std::string FileName(const Shot& shot) {
     return name;
 }
 
+// The lighting tabs with records as a keyboard might send them: CAPS on a
+// switch LED in a fixed colour, SCROLL on a WS2812 LED, two WS2812 groups of
+// eight LEDs, and indicator actions.
+void ShowSampleLighting(TMainForm& form) {
+    LightingBlock& block = form.LightingBlock;
+    const std::uint8_t indicators[3][9] = {{0x31, 255, 255, 255, 29, 0x1E, 0x05, 3, 3},
+                                           {0x1B, 0, 255, 0, 30, 0, 0, 0, 0},
+                                           {0x00, 0, 0, 255, 31, 0x2A, 0x0B, 19, 1}};
+    for (int i = 0; i < 3; ++i) {
+        std::copy_n(indicators[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorRecord(i)));
+    }
+    const std::uint8_t colours[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    for (int g = 0; g < 4; ++g) {
+        const auto at = [&](std::size_t field) { return wsgroup::At(g, field); };
+        block.at(at(wsgroup::kSpeed)) = 15;
+        block.at(at(wsgroup::kBrightness)) = 60;
+        block.at(at(wsgroup::kEnabled)) = g == 0 ? 1 : 0;
+        block.at(at(wsgroup::kEffect)) = g == 0 ? 0 : 2;
+        std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kLedList)),
+                    wsgroup::kMaxLeds, wsgroup::kNoLed);
+        std::copy_n(colours, 12, block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kColours)));
+        if (g < 2) {
+            block.at(at(wsgroup::kLedCount)) = 8;
+            for (int i = 0; i < 8; ++i) {
+                block.at(at(wsgroup::kLedList) + static_cast<std::size_t>(i)) =
+                    static_cast<std::uint8_t>(8 * g + i);
+            }
+        }
+    }
+    const std::uint8_t actions[3][9] = {{1, 2, 0x39, 0, 0, 36, 0, 1, 0},
+                                        {0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                        {1, 46, 0, 0, 0, 29, 0, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        std::copy_n(actions[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorAction(i)));
+    }
+    form.ShowIndicators();
+    form.FillFreeWsLeds();
+    form.ShowWsGroup();
+    form.ShowIndicatorActions();
+}
+
 void Save(QWidget* widget, const fs::path& file) {
     ProcessMessages();
     const QImage image = widget->grab().toImage();
@@ -170,6 +219,59 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
         }
     }
     SetCursorPosOverride(std::nullopt);
+}
+
+// The macro and lock-key tabs holding what a user typically has: a macro
+// that types "Hi" with a pause, and lock groups of keyboard and media keys.
+void ShootEditorLists(const fs::path& folder, const fs::path& output) {
+    const std::uint8_t steps[][4] = {
+        {KF_KEY_PRESS, 0xE1, 0, 0},   {KF_KEY_PRESS, 0x0B, 0, 0},   {KF_KEY_RELEASE, 0x0B, 0, 0},
+        {KF_KEY_RELEASE, 0xE1, 0, 0}, {KF_DELAY, 20, 0, 0},         {KF_KEY_PRESS, 0x0C, 0, 0},
+        {KF_KEY_RELEASE, 0x0C, 0, 0}, {KF_MEDIA_PRESS, 0xE9, 0, 0}, {KF_MEDIA_RELEASE, 0xE9, 0, 0},
+        {KF_MACRO_JUMP, 0, 2, 0},     {KF_MACRO_STOP, 0, 0, 0},
+    };
+    const std::uint16_t lockKeys[][kLockKeysPerGroup] = {
+        {0xE3, 0xE7},
+        {0x39, 0x53, 0x47},
+        {0x80E9, 0x80EA, 0x80E2, 0x80CD, 0x80B5, 0x80B6},
+        {0x04, 0x16, 0x07, 0x1A, 0x2C, 0x2B, 0x29, 0x3A},
+    };
+    for (int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            auto* form = new TMainForm(nullptr);
+            for (std::size_t i = 0; i < std::size(steps); ++i) {
+                std::copy(std::begin(steps[i]), std::end(steps[i]),
+                          form->MacroGroup[0].begin() + static_cast<std::ptrdiff_t>(4 * i));
+            }
+            form->ComboBox4Change(form->ComboBox4);
+            for (int group = 0; group < static_cast<int>(std::size(lockKeys)); ++group) {
+                for (int key = 0; key < kLockKeysPerGroup; ++key) {
+                    PutLockKey(form->LockKeyTable, group, key,
+                               lockKeys[static_cast<std::size_t>(group)][key]);
+                }
+            }
+            form->RefreshLockKeyEdit();
+            form->MacroEdit->SetItemIndex(4);
+            form->LockKeyEdit->SetItemIndex(2);
+            const std::string suffix =
+                std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            form->Show();
+            for (TTabSheet* sheet : {form->TabSheet9, form->TabSheet8}) {
+                form->PageControl1->SetActivePage(sheet);
+                form->PageControl1Change(form->PageControl1);
+                Save(form->Widget(),
+                     output / ((sheet == form->TabSheet9 ? "macros" : "lock_keys") + suffix));
+            }
+            form->Close();
+            delete form;
+        }
+    }
 }
 
 // Handles messages until done() holds or two seconds have passed.
@@ -260,6 +362,41 @@ void ShowTriggerLayer(TMainForm& form, int list) {
     form.PageControl1Change(form.PageControl1);
 }
 
+// The two lighting tabs with sample records, and the LED picker over the
+// simulated keyboard's description.
+void ShootLighting(const fs::path& folder, const fs::path& output) {
+    for (const int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            auto* form = new TMainForm(nullptr);
+            ShowSampleLighting(*form);
+            form->Show();
+            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            for (TTabSheet* tab : {form->TabSheet10, form->TabSheet11}) {
+                form->PageControl1->SetActivePage(tab);
+                form->PageControl1Change(form->PageControl1);
+                Save(form->Widget(), output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
+            }
+            // The LED picker over the simulated keyboard's description.
+            const kbdsim::HwConfigImage description = kbdsim::BuildHwConfigImage(kbdsim::HwVariant{});
+            std::copy(description.begin(), description.end(), form->HwConfigImage.begin());
+            int choice[4] = {};
+            auto* picker = new TLedSel(form, form, &choice[0], &choice[1], &choice[2], &choice[3],
+                                       form->DpiScale);
+            picker->Show();
+            Save(picker->Widget(), output / ("ledpicker" + suffix));
+            delete picker;
+            form->Close();
+            delete form;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +464,8 @@ int main(int argc, char** argv) {
     }
     ShootPickers(folder, output);
     FunctionLayerShots(folder, output);
+    ShootEditorLists(folder, output);
+    ShootLighting(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }

@@ -22,8 +22,8 @@ struct StreamFormat {
 
 struct Packet {
     std::uint32_t frames = 0;
-    // Nothing was played (the device was idle, or the stream had a gap):
-    // `bytes` is empty and the frames carry no samples.
+    // A gap that the sound server marked in the stream: `bytes` is empty and
+    // the frames carry no samples.
     bool silent = false;
     std::vector<std::uint8_t> bytes;  // frames x channels samples unless silent
 };
@@ -43,7 +43,8 @@ public:
     virtual StreamFormat Format() const = 0;
 
     // Waits for the next packet and moves it into `packet`, reusing its
-    // storage. Stopped and Failed are final.
+    // storage. While the device is idle (nothing plays, or it is suspended)
+    // nothing comes. Stopped and Failed are final.
     virtual ReadStatus Read(Packet& packet) = 0;
 
     // Ends a waiting Read, and every later one, with Stopped.

@@ -18,11 +18,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kPeriodUs = 10000;
-constexpr auto kPeriod = std::chrono::microseconds(kPeriodUs);
 // How long opening waits for each answer of the server.
 constexpr auto kAnswerTimeout = std::chrono::seconds(5);
 // A stream that delivers nothing for this long is taken as idle (the sink is
-// suspended or stalled) and goes on as silence, one packet per period.
+// suspended or stalled): the part of a packet it holds is let go, so that it
+// does not join sound from after the pause. Nothing is delivered while it is
+// idle; whoever reads the packets sees that they stopped coming.
 constexpr auto kIdleLimit = std::chrono::milliseconds(100);
 // Packets the server may deliver ahead of the reader: one second.
 constexpr std::size_t kMaxQueued = 100;
@@ -57,9 +58,10 @@ private:
     // the time allowed for an answer has passed (false).
     template <class Done>
     bool RunUntil(Done done);
-    // Waits for the server, or for a wake-up, until `deadline` at the latest,
-    // and runs the callbacks that are due. False when the main loop failed.
-    bool RunOnce(Clock::time_point deadline);
+    // Waits for the server, or for a wake-up, until `deadline` at the latest
+    // (with none, for as long as it takes), and runs the callbacks that are
+    // due. False when the main loop failed.
+    bool RunOnce(std::optional<Clock::time_point> deadline);
     bool Ask(pa_operation* operation, const bool& answered);
 
     static void OnContextState(pa_context* context, void* self);
@@ -90,8 +92,8 @@ private:
     std::string monitorSource_;
     std::uint32_t sinkRate_ = 0;
     std::optional<PacketAssembler> assembler_;
-    Clock::time_point nextSilence_;
-    bool failed_ = false;  // the context or the stream broke
+    Clock::time_point lastData_;  // when the server last delivered anything
+    bool failed_ = false;         // the context or the stream broke
 };
 
 PulseLoopback::~PulseLoopback() {
@@ -115,9 +117,12 @@ PulseLoopback::~PulseLoopback() {
     pa_mainloop_free(mainloop_);
 }
 
-bool PulseLoopback::RunOnce(Clock::time_point deadline) {
-    const auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - Clock::now());
-    const int timeoutUs = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+bool PulseLoopback::RunOnce(std::optional<Clock::time_point> deadline) {
+    int timeoutUs = -1;
+    if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(*deadline - Clock::now());
+        timeoutUs = static_cast<int>(std::max<std::int64_t>(left.count(), 0));
+    }
     return pa_mainloop_prepare(mainloop_, timeoutUs) >= 0 && pa_mainloop_poll(mainloop_) >= 0 &&
            pa_mainloop_dispatch(mainloop_) >= 0;
 }
@@ -185,7 +190,7 @@ bool PulseLoopback::Open() {
         periodFrames_ = 1;
     }
     assembler_.emplace(periodFrames_, format_.channels, kMaxQueued);
-    nextSilence_ = Clock::now() + kIdleLimit;
+    lastData_ = Clock::now();
 
     // The server converts to 8-bit samples and mixes any channel layout to
     // stereo. Fragments of one period keep the packets small and the latency
@@ -221,21 +226,21 @@ ReadStatus PulseLoopback::Read(Packet& packet) {
             return ReadStatus::Stopped;
         }
         if (assembler_->Pop(packet)) {
-            nextSilence_ = Clock::now() + kIdleLimit;
             return ReadStatus::Packet;
         }
         if (failed_) {
             return ReadStatus::Failed;
         }
-        if (Clock::now() >= nextSilence_) {
+        // A suspended or idle sink sends nothing at all. Silence is not made
+        // up for it: a packet of the silent kind reads as zero bytes, which
+        // is no silence in unsigned samples, and packets that keep coming
+        // would hide that the sound stopped.
+        std::optional<Clock::time_point> deadline = lastData_ + kIdleLimit;
+        if (Clock::now() >= *deadline) {
             assembler_->DropPartial();
-            packet.frames = periodFrames_;
-            packet.silent = true;
-            packet.bytes.clear();
-            nextSilence_ += kPeriod;
-            return ReadStatus::Packet;
+            deadline.reset();
         }
-        if (!RunOnce(nextSilence_)) {
+        if (!RunOnce(deadline)) {
             failed_ = true;
         }
     }
@@ -317,6 +322,7 @@ void PulseLoopback::OnStreamRead(pa_stream* stream, std::size_t, void* self) {
         if (bytes == 0) {
             return;
         }
+        me->lastData_ = Clock::now();
         if (data != nullptr) {
             me->assembler_->AppendData(static_cast<const std::uint8_t*>(data), bytes);
         } else {

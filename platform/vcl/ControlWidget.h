@@ -2,7 +2,9 @@
 // Inside the form layer only: the widget behind every control, with the
 // framework's mouse events and the alignment of child controls.
 
+#include <QApplication>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
@@ -80,6 +82,21 @@ protected:
         ControlEvents::Resized(this);
     }
 };
+
+// Whether a focus event is the framework's enter or exit: the focus moving
+// between controls of one window. A popup, a dialog or another window taking
+// the focus is none, as the control still has it once that is gone.
+inline bool IsFocusChangeInWindow(const QWidget* widget, const QFocusEvent* event) {
+    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
+        return false;
+    }
+    if (event->gotFocus()) {
+        return true;
+    }
+    // Qt names the new focus widget before it tells the old one.
+    const QWidget* next = QApplication::focusWidget();
+    return next != nullptr && next->window() == widget->window();
+}
 
 // Marks a change the layer makes in code, which must not reach the handlers
 // that report the user's changes.

@@ -1,10 +1,28 @@
 #include "vcl/Dialogs.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "vcl/Forms.h"
 #include "vcl/ModalService.h"
 
 void ShowMessage(const std::string& text) {
     Modal().MessageBox(MessageBoxRequest{text, Application->Title(), MB_OK});
+}
+
+bool ShowMessageOnce(const std::string& text) {
+    // GUI thread only, like every box.
+    static std::vector<std::string> open;
+    if (std::find(open.begin(), open.end(), text) != open.end()) {
+        return false;
+    }
+    open.push_back(text);
+    struct Closed {
+        const std::string& text;
+        ~Closed() { open.erase(std::find(open.begin(), open.end(), text)); }
+    } closed{text};
+    ShowMessage(text);
+    return true;
 }
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags) {

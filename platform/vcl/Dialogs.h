@@ -25,6 +25,12 @@ constexpr int IDNO = 7;
 
 // A plain box with an OK button under the application's title.
 void ShowMessage(const std::string& text);
+// A plain box for something a device or timer can raise again and again: a
+// box runs a message loop, so the next failed write or unasked reply would
+// otherwise open the same box inside it, one level deeper each time, until
+// the stack runs out. At most one box of a text is open at a time; a repeat
+// while it is open is dropped. False when dropped (nothing was shown).
+bool ShowMessageOnce(const std::string& text);
 // A box with the given caption, buttons and icon; returns the button pressed.
 int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
 

@@ -59,8 +59,8 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
-        if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-            return;  // the focus comes back from a popup or another window
+        if (!IsFocusChangeInWindow(this, event)) {
+            return;
         }
         if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnEnter) {
             RunHandler([self] { self->OnEnter(self); });
@@ -69,12 +69,7 @@ protected:
 
     void focusOutEvent(QFocusEvent* event) override {
         QLineEdit::focusOutEvent(event);
-        if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason) {
-            return;
-        }
-        // Qt names the new focus widget before it tells the old one.
-        QWidget* next = QApplication::focusWidget();
-        if (next == nullptr || next->window() != window()) {
+        if (!IsFocusChangeInWindow(this, event)) {
             return;
         }
         if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnExit) {
@@ -185,6 +180,13 @@ bool TEdit::ReadOnly() const {
 
 void TEdit::SetReadOnly(bool readOnly) {
     Line(this)->setReadOnly(readOnly);
+}
+
+void TEdit::SetAlignment(TAlignment alignment) {
+    const Qt::Alignment horizontal = alignment == taCenter        ? Qt::AlignHCenter
+                                     : alignment == taRightJustify ? Qt::AlignRight
+                                                                   : Qt::AlignLeft;
+    Line(this)->setAlignment(horizontal | Qt::AlignVCenter);
 }
 
 void TEdit::SelectAll() {

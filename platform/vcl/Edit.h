@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
 
 // Virtual key codes that the programs test for in OnKeyDown.
 enum : std::uint16_t { VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_ESCAPE = 27 };
@@ -30,6 +31,8 @@ public:
     bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     void SelectAll();
+    // Where the text sits in the field: left (the default), centred or right.
+    void SetAlignment(TAlignment alignment);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnEnter;

@@ -35,8 +35,10 @@ TPanel::TPanel(TWinControl* parent) : TWinControl(parent, MakeWidget<PanelWidget
 }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
-    static_cast<QFrame*>(Widget())->setFrameStyle(bevel == bvNone ? QFrame::NoFrame
-                                                                  : QFrame::Panel | QFrame::Raised);
+    bevelOuter_ = bevel;
+    static_cast<QFrame*>(Widget())->setFrameStyle(
+        bevel == bvNone ? QFrame::NoFrame
+                        : QFrame::Panel | (bevel == bvRaised ? QFrame::Raised : QFrame::Sunken));
 }
 
 void TPanel::ApplyCaption() {

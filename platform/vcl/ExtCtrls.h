@@ -10,18 +10,22 @@
 
 class QTimer;
 
-enum TBevelCut { bvNone, bvRaised };
+enum TBevelCut { bvNone, bvLowered, bvRaised };
 
-// A plain area that holds controls, with a raised bevel (unless it is set to
-// none) and a centred caption.
+// A plain area that holds controls, with a bevel (raised unless set
+// otherwise) and a centred caption.
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TWinControl* parent);
 
+    TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut bevel);
 
 protected:
     void ApplyCaption() override;
+
+private:
+    TBevelCut bevelOuter_ = bvRaised;
 };
 
 // An area the program paints itself, in OnPaint, whenever the area is shown

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 
@@ -205,6 +208,29 @@ void TForm::SetVisible(bool visible) {
     widget->show();
 }
 
+TWindowState TForm::WindowState() const {
+    const Qt::WindowStates state = Widget()->windowState();
+    if (state & Qt::WindowMinimized) {
+        return wsMinimized;
+    }
+    return (state & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    Qt::WindowStates flags = Widget()->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == wsMinimized) {
+        flags |= Qt::WindowMinimized;
+    } else if (state == wsMaximized) {
+        flags |= Qt::WindowMaximized;
+    }
+    Widget()->setWindowState(flags);
+}
+
+bool TForm::StartSystemMove() {
+    QWindow* window = Widget()->windowHandle();
+    return window != nullptr && window->startSystemMove();
+}
+
 bool TForm::CloseRequested() {
     bool canClose = true;
     if (OnCloseQuery) {
@@ -391,6 +417,14 @@ void TApplication::Terminate() {
 
 void TApplication::ProcessMessages() {
     ::ProcessMessages();
+}
+
+void TApplication::SetIcon(const std::vector<const TBitmap*>& sizes) {
+    QIcon icon;
+    for (const TBitmap* bitmap : sizes) {
+        icon.addPixmap(QPixmap::fromImage(bitmap->Image()));
+    }
+    QApplication::setWindowIcon(icon);
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {

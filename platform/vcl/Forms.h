@@ -21,6 +21,7 @@ enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 }
 using TBorderIcons = unsigned;
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 enum TPosition { poDesigned, poScreenCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -66,6 +67,14 @@ public:
     void SetBorderIcons(TBorderIcons icons);
     // poScreenCenter centres the form when it is first shown.
     void SetPosition(TPosition position) { position_ = position; }
+    // wsMinimized leaves the window in the task bar, from where the user
+    // brings it back.
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    // Lets the window manager move the window with the mouse until the
+    // button that is held is released. False where it offers no such move
+    // (the program then moves the window itself).
+    bool StartSystemMove();
 
     void SetVisible(bool visible) override;
     // Runs OnCloseQuery, then, unless it refused, OnClose; unless that
@@ -154,6 +163,10 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
     void ProcessMessages();
+
+    // The icon of every window and of the notification area, in the sizes
+    // given (the desktop picks the one that suits).
+    void SetIcon(const std::vector<const TBitmap*>& sizes);
 
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
     // The exception box: the message (with a full stop added) under the

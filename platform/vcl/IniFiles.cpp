@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "RegularFile.h"
+
 namespace {
 
 std::atomic<char> decimalOverride{'\0'};
@@ -61,33 +63,6 @@ std::string Upper(std::string_view text) {
 
 bool IsBlank(const std::string& line) {
     return TrimView(line).empty();
-}
-
-// The whole of a regular file; false for anything else. Opened without
-// blocking, so a FIFO put in the file's place cannot hang the caller.
-bool ReadRegularFile(const std::string& path, std::string& text, struct stat& st) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        text.resize(static_cast<std::size_t>(st.st_size));
-        std::size_t got = 0;
-        while (got < text.size()) {
-            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
-        }
-        text.resize(got);  // a file that shrank meanwhile gives what it still held
-    }
-    ::close(fd);
-    return ok;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -146,7 +121,7 @@ void TIniFile::Refresh() {
         return;
     }
     std::string text;
-    loadedExists_ = exists && ReadRegularFile(fileName_, text, st);
+    loadedExists_ = exists && ReadRegularFile(fileName_, text);
     if (loadedExists_) {
         loadedInode_ = st.st_ino;
         loadedSize_ = st.st_size;

@@ -20,6 +20,9 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(captions_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::TextAlignmentRole && Holds(index.row(), index.column())) {
+            return AlignmentOf(index.column());
+        }
         if (role != Qt::DisplayRole || !Holds(index.row(), index.column())) {
             return {};
         }
@@ -28,6 +31,10 @@ public:
         return column < row.size() ? row[column] : QString();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 &&
+            section < static_cast<int>(captions_.size())) {
+            return AlignmentOf(section);
+        }
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
             section >= static_cast<int>(captions_.size())) {
             return {};
@@ -54,6 +61,17 @@ public:
         emit headerDataChanged(Qt::Horizontal, column, column);
     }
     QString Caption(int column) const { return captions_[static_cast<std::size_t>(column)]; }
+    void SetAlignment(int column, Qt::Alignment alignment) {
+        if (alignments_.size() <= static_cast<std::size_t>(column)) {
+            alignments_.resize(static_cast<std::size_t>(column) + 1, Qt::AlignLeft);
+        }
+        alignments_[static_cast<std::size_t>(column)] = alignment;
+        emit headerDataChanged(Qt::Horizontal, column, column);
+        if (!rows_.empty()) {
+            emit dataChanged(index(0, column), index(RowCount() - 1, column),
+                             {Qt::TextAlignmentRole});
+        }
+    }
 
     int AddRow(const QString& caption) {
         const int row = static_cast<int>(rows_.size());
@@ -87,7 +105,16 @@ public:
     }
 
 private:
+    int RowCount() const { return static_cast<int>(rows_.size()); }
+    QVariant AlignmentOf(int column) const {
+        const Qt::Alignment horizontal = static_cast<std::size_t>(column) < alignments_.size()
+                                             ? alignments_[static_cast<std::size_t>(column)]
+                                             : Qt::AlignLeft;
+        return QVariant::fromValue(horizontal | Qt::AlignVCenter);
+    }
+
     std::vector<QString> captions_;
+    std::vector<Qt::Alignment> alignments_;  // of the columns; left where none is set
     std::vector<std::vector<QString>> rows_;
 };
 
@@ -196,6 +223,14 @@ std::string TListView::ColumnCaption(int column) const {
 void TListView::SetColumnCaption(int column, const std::string& caption) {
     if (column >= 0 && column < ColumnCount()) {
         model_->SetCaption(column, ToQString(caption));
+    }
+}
+
+void TListView::SetColumnAlignment(int column, TAlignment alignment) {
+    if (column >= 0 && column < ColumnCount()) {
+        model_->SetAlignment(column, alignment == taCenter         ? Qt::AlignHCenter
+                                     : alignment == taRightJustify ? Qt::AlignRight
+                                                                   : Qt::AlignLeft);
     }
 }
 

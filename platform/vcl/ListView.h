@@ -13,6 +13,7 @@
 #include <string>
 
 #include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
 
 class TListView : public TWinControl {
 public:
@@ -27,6 +28,8 @@ public:
     // As shown now: the user may drag a column wider or narrower.
     int ColumnWidth(int column) const;
     void SetColumnWidth(int column, int width);
+    // Where the texts of a column and its caption sit; left until set.
+    void SetColumnAlignment(int column, TAlignment alignment);
 
     // ------------------------------------------------ rows
     // Adds a row with its caption and empty sub-items; returns its index.

@@ -29,6 +29,17 @@ void TMenuItem::Click() {
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {
     menu_ = new QMenu();
+    QObject::connect(menu_, &QMenu::triggered, menu_, [this](QAction* action) {
+        if (running_) {
+            return;
+        }
+        for (TMenuItem* item : items_) {
+            if (item->action_ == action) {
+                RunHandler([item] { item->Click(); });
+                return;
+            }
+        }
+    });
 }
 
 TPopupMenu::~TPopupMenu() {
@@ -54,7 +65,9 @@ void TPopupMenu::Popup(int x, int y) {
 }
 
 int TPopupMenu::RunMenu(int x, int y) {
+    running_ = true;
     const QAction* chosen = menu_->exec(QPoint(x, y));
+    running_ = false;
     for (int i = 0; i < Count(); ++i) {
         if (items_[static_cast<std::size_t>(i)]->action_ == chosen) {
             return i;

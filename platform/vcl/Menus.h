@@ -45,8 +45,12 @@ public:
     // The production showing: a menu of Qt's own until the user chooses or
     // closes it; the index of the chosen item or -1.
     int RunMenu(int x, int y);
+    // The menu itself, for whoever opens it on the menu's behalf (a
+    // notification-area icon); an item chosen there runs its OnClick.
+    QMenu* Menu() const { return menu_; }
 
 private:
     QMenu* menu_;
     std::vector<TMenuItem*> items_;
+    bool running_ = false;  // inside RunMenu, which clicks the chosen item itself
 };

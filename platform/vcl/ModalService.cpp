@@ -154,6 +154,10 @@ ModalService* installed = nullptr;
 
 }  // namespace
 
+int ModalService::PopupMenu(TPopupMenu&, int, int) {
+    return -1;
+}
+
 ModalService& Modal() {
     return installed != nullptr ? *installed : Production();
 }

@@ -48,8 +48,9 @@ public:
     virtual bool ColorDialog(TColor& color) = 0;
     virtual int ShowModal(TForm& form) = 0;
     // Shows the menu with its top-left corner at a screen position; returns
-    // the index of the item chosen, -1 when it was closed without a choice.
-    virtual int PopupMenu(TPopupMenu& menu, int x, int y) = 0;
+    // the index of the item chosen, -1 when it was closed without a choice
+    // (what a service that shows no menus answers).
+    virtual int PopupMenu(TPopupMenu& menu, int x, int y);
 };
 
 ModalService& Modal();

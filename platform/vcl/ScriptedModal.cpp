@@ -62,8 +62,11 @@ int ScriptedModal::MessageBox(const MessageBoxRequest& request) {
     Shown shown;
     shown.What = Shown::Box;
     shown.BoxRequest = request;
+    shown.OpenBoxes = openBoxes_;
     log_.push_back(shown);
+    openBoxes_.push_back(request.Text);
     Showing();
+    openBoxes_.pop_back();
     if (!boxes_.empty()) {
         const int answer = boxes_.front();
         boxes_.pop_front();

@@ -22,6 +22,8 @@ public:
         enum Kind { Box, File, Color, Form, Menu };
         Kind What = Box;
         MessageBoxRequest BoxRequest;
+        // The texts of the boxes that were open when this one was shown.
+        std::vector<std::string> OpenBoxes;
         FileDialogRequest FileRequest;
         TColor InitialColor = 0;
         TForm* ShownForm = nullptr;
@@ -66,6 +68,7 @@ private:
 
     ModalService* previous_;
     std::vector<Shown> log_;
+    std::vector<std::string> openBoxes_;
     std::deque<int> boxes_;
     std::deque<std::string> files_;
     std::deque<std::pair<bool, TColor>> colors_;

@@ -1,5 +1,6 @@
 #include "vcl/StdCtrls.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -90,6 +91,11 @@ TCheckBox::TCheckBox(TWinControl* parent)
     });
 }
 
+void TCheckBox::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    Widget()->setLayoutDirection(alignment == taLeftJustify ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 bool TCheckBox::Checked() const {
     return static_cast<QCheckBox*>(Widget())->isChecked();
 }
@@ -104,9 +110,32 @@ void TCheckBox::ApplyCaption() {
 
 // ---------------------------------------------------------------- TRadioButton
 
+namespace {
+
+// Qt's automatic grouping of radio buttons takes in the buttons of the
+// containers inside a parent as well, so a panel of buttons within a group
+// box would share one selection with the box's own buttons. The framework's
+// group is the buttons of one parent: each parent gets a button group.
+void JoinParentsGroup(QAbstractButton* button) {
+    QWidget* parent = button->parentWidget();
+    if (parent == nullptr) {
+        return;
+    }
+    const QString name = QStringLiteral("vclRadioGroup");
+    auto* group = parent->findChild<QButtonGroup*>(name, Qt::FindDirectChildrenOnly);
+    if (group == nullptr) {
+        group = new QButtonGroup(parent);
+        group->setObjectName(name);
+    }
+    group->addButton(button);
+}
+
+}  // namespace
+
 TRadioButton::TRadioButton(TWinControl* parent)
     : TWinControl(parent, MakeWidget<ControlWidget<QRadioButton>>()) {
     auto* button = static_cast<ControlWidget<QRadioButton>*>(Widget());
+    JoinParentsGroup(button);
     QObject::connect(button, &QRadioButton::toggled, button, [button](bool checked) {
         if (!checked) {
             return;
@@ -128,6 +157,12 @@ void TRadioButton::SetChecked(bool checked) {
         return;
     }
     // An exclusive button cannot be unchecked on its own in Qt.
+    if (QButtonGroup* group = button->group()) {
+        group->setExclusive(false);
+        button->setChecked(false);
+        group->setExclusive(true);
+        return;
+    }
     const bool exclusive = button->autoExclusive();
     button->setAutoExclusive(false);
     button->setChecked(false);
@@ -171,9 +206,34 @@ private:
     QComboBox* box_;
 };
 
-TComboBox::TComboBox(TWinControl* parent)
-    : TWinControl(parent, MakeWidget<ControlWidget<QComboBox>>()) {
-    auto* box = static_cast<ControlWidget<QComboBox>*>(Widget());
+namespace {
+
+class ComboWidget : public ControlWidget<QComboBox> {
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QComboBox::focusInEvent(event);
+        Report(event, &TComboBox::OnEnter);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QComboBox::focusOutEvent(event);
+        Report(event, &TComboBox::OnExit);
+    }
+
+private:
+    void Report(const QFocusEvent* event, TNotifyEvent TComboBox::*handler) {
+        if (!IsFocusChangeInWindow(this, event)) {
+            return;
+        }
+        if (auto* self = LiveControl<TComboBox>(this); self != nullptr && self->*handler) {
+            RunHandler([self, handler] { (self->*handler)(self); });
+        }
+    }
+};
+
+}  // namespace
+
+TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent, MakeWidget<ComboWidget>()) {
+    auto* box = static_cast<ComboWidget*>(Widget());
     box->setEditable(false);
     box->setMaxVisibleItems(8);
     items_ = std::make_unique<ItemList>(box);
@@ -206,6 +266,14 @@ int TComboBox::ItemIndex() const {
 void TComboBox::SetItemIndex(int index) {
     auto* box = static_cast<QComboBox*>(Widget());
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
+}
+
+void TComboBox::SetFocus() {
+    Widget()->setFocus(Qt::OtherFocusReason);
+}
+
+bool TComboBox::Focused() const {
+    return Widget()->hasFocus();
 }
 
 void TComboBox::SetDropDownCount(int count) {

@@ -69,10 +69,17 @@ public:
     bool Checked() const;
     // Runs OnClick when the state changes.
     void SetChecked(bool checked);
+    // taRightJustify (the default): the caption right of the box;
+    // taLeftJustify: the caption left of it, the box at the right edge.
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
 
 protected:
     void ApplyCaption() override;
     bool ClicksOnMouseRelease() const override { return false; }
+
+private:
+    TAlignment alignment_ = taRightJustify;
 };
 
 // Radio buttons with the same parent form one group.
@@ -101,10 +108,16 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     void SetDropDownCount(int count);
+    void SetFocus();
+    bool Focused() const;
 
     // The user chose an item: OnSelect when set, else OnChange (after OnClick).
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
+    // The focus came from, or went to, another control of the same window
+    // (as for an edit, Edit.h).
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
 
 protected:
     std::string GetText() const override;

@@ -188,31 +188,43 @@ TEST_F(PulseLoopbackTest, FollowsTheSinksVolume) {
     audio.StopCapture();
 }
 
-TEST_F(PulseLoopbackTest, ASuspendedSinkGivesSilentPacketsUntilItRunsAgain) {
+TEST_F(PulseLoopbackTest, ASuspendedSinkGivesNoPacketsUntilItRunsAgain) {
     MyAudio audio(window_.Handle());
     ASSERT_EQ(audio.StartCapture(), 1);
-    auto waitFor = [&](auto wanted) {
-        bool seen = false;
-        PumpUntil([&] {
-            Drain(audio, [&](std::uint32_t len) {
-                seen = seen || (len == kPeriodFrames && wanted(buffer_[0]) &&
-                                std::all_of(buffer_.begin(), buffer_.begin() + len,
-                                            [&](auto b) { return b == buffer_[0]; }));
-            });
-            return seen;
+    // Packets read, and those whose bytes are all 128 (what a running null
+    // sink plays) or all 0 (a packet of the silent kind).
+    int packets = 0, running = 0, zeros = 0;
+    auto drain = [&] {
+        Drain(audio, [&](std::uint32_t len) {
+            ++packets;
+            const auto all = [&](std::uint8_t b) {
+                return len == kPeriodFrames && std::all_of(buffer_.begin(), buffer_.begin() + len,
+                                                           [&](auto x) { return x == b; });
+            };
+            running += all(128);
+            zeros += all(0);
         });
-        return seen;
     };
-    // A running null sink plays silence, 128; a silent packet is zero bytes.
-    EXPECT_TRUE(waitFor([](std::uint8_t b) { return b == 128; }));
+    EXPECT_TRUE(PumpUntil([&] {
+        drain();
+        return running > 0;
+    }));
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 1"));
-    EXPECT_TRUE(waitFor([](std::uint8_t b) { return b == 0; }));
-    double left = -1, right = -1;
-    audio.GetChannelLevels(&left, &right);
-    EXPECT_EQ(left, 0.0);
-    EXPECT_EQ(right, 0.0);
+    // What the sink played before it stopped may still come; then nothing.
+    PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    drain();
+    packets = 0;
+    PumpUntil([] { return false; }, std::chrono::milliseconds(400));
+    drain();
+    EXPECT_EQ(packets, 0);
+    EXPECT_EQ(zeros, 0);
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
-    EXPECT_TRUE(waitFor([](std::uint8_t b) { return b == 128; }));
+    running = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+        drain();
+        return running > 0;
+    }));
+    EXPECT_EQ(zeros, 0);
     audio.StopCapture();
 }
 

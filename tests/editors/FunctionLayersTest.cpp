@@ -1,7 +1,9 @@
 // The function-layer tab in the real main window against the simulated
 // keyboard: its key picture, the mouse edits, the transfers and the files.
 #include <cstring>
+#include <functional>
 
+#include "FuncSelect.h"
 #include "KbdsimWindowFixture.h"
 #include "KeyTableWalker.h"
 #include "ProtocolCodes.h"
@@ -195,19 +197,98 @@ TEST_F(FunctionLayers, MouseEditsChangeOnlyTheirSlot) {
     EXPECT_EQ(SentCount(CMD_FN_LAYER_DATA), 26);
 }
 
-TEST_F(FunctionLayers, APickerClosedWithoutAChoiceChangesNothing) {
+// The picker's key button of a keyboard usage.
+TButton* KeyButton(TFuncSel& picker, int usage) {
+    for (int i = 0; i < picker.TabSheet1->ControlCount(); ++i) {
+        auto* button = dynamic_cast<TButton*>(picker.TabSheet1->Controls(i));
+        if (button != nullptr && button->Name().empty() && button->Tag() == usage) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(FunctionLayers, PickerChoicesLandInTheirSlots) {
     TMainForm& form = Connected();
-    const int key = form.FunctionLayerIcons[3]->Tag();
-    Layer layer{};
-    SetSlot(layer, SlotAOffset(key), {KF_MEDIA_KEY, 0, 0xE9, 0});
-    SetSlot(layer, SlotBOffset(key), {KF_MACRO_RUN, 3, 0, 0});
-    form.FunctionLayer[0] = layer;
+    const int key = form.FunctionLayerIcons[20]->Tag();
+    const std::size_t a = SlotAOffset(key);
+    const std::size_t b = SlotBOffset(key);
+    struct Case {
+        const char* name;
+        bool upper;
+        std::function<void(TFuncSel&)> choose;
+        std::array<std::uint8_t, 4> slotA;  // after the picker; from a media key
+        std::array<std::uint8_t, 4> slotB;  // from {18, 4, 5, 6}
+    };
+    const auto key4 = [](TFuncSel& p) { KeyButton(p, 0x04)->Click(); };
+    const Case cases[] = {
+        // A keyboard or media key for slot A serves slot B too.
+        {"key for A", false, key4, {KF_KEY, 0x04, 0, 0}, {KF_KEY, 0x04, 0, 0}},
+        {"media key for A",
+         false,
+         [](TFuncSel& p) { static_cast<TButton*>(p.FindComponent("Button114"))->Click(); },
+         {KF_MEDIA_KEY, 0, 0xE2, 0},
+         {KF_MEDIA_KEY, 0, 0xE2, 0}},
+        // Anything else is set for its own slot.
+        {"other for A",
+         false,
+         [](TFuncSel& p) { static_cast<TButton*>(p.FindComponent("Button131"))->Click(); },
+         {KF_FN_KEY_MASTER, 1, 0xE9, 0},
+         {18, 4, 5, 6}},
+        {"key for B", true, key4, {KF_MEDIA_KEY, 0, 0xE9, 0}, {KF_KEY, 0x04, 0, 0}},
+        // Closed without a choice: nothing, not even the copy into slot B.
+        {"no choice on A",
+         false,
+         [](TFuncSel& p) { p.Close(); },
+         {KF_MEDIA_KEY, 0, 0xE9, 0},
+         {18, 4, 5, 6}},
+        {"no choice on B", true, [](TFuncSel&) {}, {KF_MEDIA_KEY, 0, 0xE9, 0}, {18, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        Layer layer = SimLayer(0);
+        SetSlot(layer, a, {KF_MEDIA_KEY, 0, 0xE9, 0});
+        SetSlot(layer, b, {18, 4, 5, 6});
+        form.FunctionLayer[0] = layer;
+        Select(form, 0);
+        modal_.ClearLog();
+        modal_.AnswerForm([&](TForm& shown) { c.choose(static_cast<TFuncSel&>(shown)); });
+        TImage* icon = IconOf(form, key);
+        ClickAt(*icon, 5, c.upper ? 1 : icon->Height() - 2, mbLeft);
+        ASSERT_EQ(modal_.Log().size(), 1u) << c.name;
+        EXPECT_EQ(modal_.Log()[0].What, ScriptedModal::Shown::Form) << c.name;
+        EXPECT_EQ(Slot(form.FunctionLayer[0], a), c.slotA) << c.name;
+        EXPECT_EQ(Slot(form.FunctionLayer[0], b), c.slotB) << c.name;
+        SetSlot(layer, a, c.slotA);
+        SetSlot(layer, b, c.slotB);
+        EXPECT_EQ(form.FunctionLayer[0], layer) << c.name;
+        EXPECT_EQ(HintOf(form, key), ExpectedHint(form, layer, key)) << c.name;
+
+        // What the picker wrote is what the keyboard gets.
+        Press(form.Button2);
+        ASSERT_TRUE(PumpUntil([&] { return SimLayer(0) == layer; })) << c.name;
+    }
+}
+
+// A reply (or a new hardware description) may rebuild the picture while the
+// picker is open: the clicked icon is gone when it returns, and the choice
+// is shown on the new one.
+TEST_F(FunctionLayers, APictureRebuiltWhileThePickerIsOpen) {
+    TMainForm& form = Connected();
+    const int key = form.FunctionLayerIcons[30]->Tag();
+    form.FunctionLayer[0] = Layer{};
     Select(form, 0);
+    modal_.AnswerForm([&](TForm& shown) {
+        form.BuildFunctionLayerIcons(0);
+        KeyButton(static_cast<TFuncSel&>(shown), 0x05)->Click();
+    });
     TImage* icon = IconOf(form, key);
     ClickAt(*icon, 5, icon->Height() - 2, mbLeft);
-    EXPECT_EQ(form.FunctionLayer[0], layer);
-    ClickAt(*IconOf(form, key), 5, 2, mbLeft);
-    EXPECT_EQ(form.FunctionLayer[0], layer);
+    Layer expected{};
+    SetSlot(expected, SlotAOffset(key), {KF_KEY, 0x05, 0, 0});
+    SetSlot(expected, SlotBOffset(key), {KF_KEY, 0x05, 0, 0});
+    EXPECT_EQ(form.FunctionLayer[0], expected);
+    EXPECT_EQ(HintOf(form, key), ExpectedHint(form, expected, key));
+    EXPECT_EQ(form.Panel9->ControlCount(), static_cast<int>(form.FunctionLayerIcons.size()));
 }
 
 TEST_F(FunctionLayers, ClearAsksFirst) {

@@ -25,16 +25,20 @@
 #include "vcl/ScriptedModal.h"
 #include "win/Messages.h"
 
-// The window, counting the audio packets it handled.
+// The window, counting the audio packets and report messages it handled.
 class TestForm1 : public TForm1 {
 public:
     explicit TestForm1(TComponent* owner) : TForm1(owner) {}
     int audioMessages = 0;
+    int reportMessages = 0;
 
     void Dispatch(TMessage& message) override {
         TForm1::Dispatch(message);
         if (message.Msg == WM_AUDIO_DATA) {
             ++audioMessages;
+        }
+        if (message.Msg == WM_HID_REPORT) {
+            ++reportMessages;
         }
     }
 };

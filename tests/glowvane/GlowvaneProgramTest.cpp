@@ -41,9 +41,10 @@ TEST(GlowvaneProgram, ASecondStartEndsAtOnceWithZero) {
         std::filesystem::temp_directory_path() / ("glowvane_program_" + std::to_string(::getpid()));
     std::filesystem::create_directories(runtime);
     const std::optional<std::string> oldRuntime =
-        std::getenv("XDG_RUNTIME_DIR") ? std::optional<std::string>(std::getenv("XDG_RUNTIME_DIR"))
-                                       : std::nullopt;
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+        std::getenv("KV_SINGLE_INSTANCE_DIR")
+            ? std::optional<std::string>(std::getenv("KV_SINGLE_INSTANCE_DIR"))
+            : std::nullopt;
+    setenv("KV_SINGLE_INSTANCE_DIR", runtime.c_str(), 1);
     {
         const SingleInstance running("Q7_ORV_Music_Spectrum V1.0");
         ASSERT_FALSE(running.AlreadyRunning());
@@ -54,9 +55,9 @@ TEST(GlowvaneProgram, ASecondStartEndsAtOnceWithZero) {
         EXPECT_EQ(WaitForExit(pid, std::chrono::seconds(20)), std::optional<int>(0));
     }
     if (oldRuntime) {
-        setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1);
+        setenv("KV_SINGLE_INSTANCE_DIR", oldRuntime->c_str(), 1);
     } else {
-        unsetenv("XDG_RUNTIME_DIR");
+        unsetenv("KV_SINGLE_INSTANCE_DIR");
     }
     std::filesystem::remove_all(runtime);
 }

@@ -3,6 +3,7 @@
 // device), the band report, the commands, a refused firmware and a lost
 // device.
 #include <array>
+#include <thread>
 
 #include "BandProtocol.h"
 #include "GlowvaneFixture.h"
@@ -129,6 +130,57 @@ TEST_F(KeyboardConnection, EachStepSendsItsFrameAndTheCommandsTheirs) {
     EXPECT_EQ(all[8], command(CMD_MS_START));
     EXPECT_EQ(all.size(), 9u);
     EXPECT_TRUE(modal_.Log().empty());
+}
+
+// A keyboard that repeats its refused version reply every 4 ms while the box
+// is open (it runs a message loop) must not get the box opened inside
+// itself: the boxes would nest until the stack ran out.
+TEST_F(KeyboardConnection, RepeatedRefusedVersionRepliesOpenOneBoxAtATime) {
+    kbdsim::SimConfig config;
+    config.model.music.version = 0x02;
+    StartKeyboard(config);
+    WriteSettings();
+    TestForm1& form = Start();
+    int repliesWhileOpen = 0;
+    modal_.WhileShown([&] {
+        const int before = form.reportMessages;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+        repliesWhileOpen = form.reportMessages - before;
+        sim_->SetUnsolicited(0, -1);
+    });
+    sim_->SetUnsolicited(CMD_MS_GET_VERSION, 4);
+    form.Timer1Timer(form.Timer1);
+    ASSERT_TRUE(PumpUntil([&] { return !modal_.Log().empty(); }));
+    ProcessMessages();
+    EXPECT_GE(repliesWhileOpen, 20);
+    for (const auto& shown : modal_.Log()) {
+        EXPECT_TRUE(shown.OpenBoxes.empty()) << "a box inside \"" << shown.OpenBoxes[0] << '"';
+    }
+}
+
+// A keyboard flooding mode replies faster than the window handles them: only
+// the reports the receive queue still holds get a message, so the messages
+// waiting for the window stay bounded however long the flood lasts.
+TEST_F(KeyboardConnection, AFloodOfRepliesPostsNoMoreThanTheReceiveQueueHolds) {
+    WriteSettings();
+    TestForm1& form = Start();
+    Connect(form);
+    form.Timer2->SetEnabled(false);
+    const int before = form.reportMessages;
+    sim_->SetUnsolicited(CMD_MS_GET_MODE, 0);
+    // The window is busy: nothing is handled while the reader floods.
+    const std::uint64_t start = sim_->ReportCount();
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (sim_->ReportCount() - start < 4 * REPORT_QUEUE_CAPACITY &&
+           std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    sim_->SetUnsolicited(0, -1);
+    ASSERT_GE(sim_->ReportCount() - start, 4 * REPORT_QUEUE_CAPACITY);
+    ProcessMessages();
+    // The queue's reports, and the one or two the reader held meanwhile.
+    EXPECT_LE(form.reportMessages - before, static_cast<int>(REPORT_QUEUE_CAPACITY) + 2);
 }
 
 TEST_F(KeyboardConnection, ARefusedFirmwareIsShownAndGetsNothingButCommands) {

@@ -167,6 +167,19 @@ TEST_F(MainWindow, ConfigSavesEveryKeyOfTheSettings) {
     EXPECT_NE(ReadSettings().find("AutoAdjVolume=0"), std::string::npos);
 }
 
+TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsSaidNamingIt) {
+    // A file where the settings folder should be: nothing can be written
+    // there, not even by the superuser.
+    std::ofstream(folder_ / "LedEffCfg") << "in the way";
+    const std::string failure = "The settings file could not be written:\r\n" + SettingsPath();
+    TForm1& form = Start();
+    EXPECT_EQ(modal_.BoxTexts(), (std::vector<std::string>{failure, kRateMessage}));
+    modal_.ClearLog();
+    form.Show();
+    ClickAt(*form.SpeedButton5, 5, 5);
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{failure});
+}
+
 TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {
     WriteSettings();
     TestForm1& form = Start();

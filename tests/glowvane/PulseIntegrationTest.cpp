@@ -3,8 +3,12 @@
 // simulated keyboard. Timings are read from the times at which the keyboard
 // received the band frames.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "BandProtocol.h"
@@ -69,9 +73,35 @@ protected:
         return bytes[bytes.size() / 2];
     }
 
+    // The settings file shipped for 48 kHz.
+    void UseShippedSettings() {
+        std::filesystem::create_directories(folder_ / "LedEffCfg");
+        std::filesystem::copy_file(std::filesystem::path(KV_SHIPPED_SETTINGS) / "48000Config.ini",
+                                   SettingsPath(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+    // The highest byte of any band in the frames received in [from, to).
+    static int LoudestByte(const std::vector<Received>& frames, Clock::time_point from,
+                           Clock::time_point to) {
+        int loudest = 0;
+        for (const Received& r : frames) {
+            if (r.at >= from && r.at < to) {
+                for (int i = 0; i < DEVICE_BAND_COUNT; ++i) {
+                    loudest = std::max<int>(loudest, r.frame[BAND_FRAME_FIRST_BAND + i]);
+                }
+            }
+        }
+        return loudest;
+    }
+
     static inline PulseSession session_;
     Clock::time_point simStart_;
 };
+
+bool Pactl(const std::string& args) {
+    return std::system(("pactl " + args + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     PacatPlayer player;
@@ -144,6 +174,106 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
         "%.1f ms; band byte on bin %d, off bin %d; silent %.0f ms after the tone stopped\n",
         frames.size(), median, static_cast<long>(onTime), gaps.size(), longest, on, off,
         silentAfter);
+}
+
+TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
+    PacatPlayer player;
+    ASSERT_FALSE(player.Failed());
+    UseShippedSettings();
+    TestForm1& form = Start();
+    form.Show();
+    EXPECT_TRUE(modal_.BoxTexts().empty());  // the file names its rate
+    Connect(form);
+    const ConfigBlock& config = form.State->ConfigBlock;
+
+    const double tones[] = {100, 1000, 8000};
+    std::array<int, 3> band{};
+    std::array<int, 3> bar{};
+    for (int t = 0; t < 3; ++t) {
+        SCOPED_TRACE(tones[t]);
+        const int change = player.Play(tones[t], 0.5);
+        PumpFor(1000);
+        const Clock::time_point from = player.ChangedAt(change) + std::chrono::milliseconds(400);
+        // The keyboard band with the highest median byte.
+        std::array<std::vector<int>, DEVICE_BAND_COUNT> bytes;
+        for (const Received& r : Frames()) {
+            if (r.at >= from) {
+                for (int i = 0; i < DEVICE_BAND_COUNT; ++i) {
+                    bytes[i].push_back(r.frame[BAND_FRAME_FIRST_BAND + i]);
+                }
+            }
+        }
+        ASSERT_GT(bytes[0].size(), 3u);
+        int best = 0;
+        for (int i = 0; i < DEVICE_BAND_COUNT; ++i) {
+            std::sort(bytes[i].begin(), bytes[i].end());
+            if (bytes[i][bytes[i].size() / 2] > bytes[best][bytes[best].size() / 2]) {
+                best = i;
+            }
+        }
+        band[t] = best;
+        EXPECT_GT(bytes[best][bytes[best].size() / 2], 50);
+        // The tallest bar on screen, and the frequency it stands for.
+        const auto& tops = form.State->BarTops;
+        bar[t] = static_cast<int>(std::min_element(tops.begin(), tops.end()) - tops.begin());
+        const double barHz = config.UIFreqBand[bar[t]].Freq * form.State->BinWidth;
+        EXPECT_NEAR(barHz, tones[t], tones[t] * 0.1 + form.State->BinWidth);
+        std::printf("%5.0f Hz: keyboard band %d (byte %d), bar %d (%.0f Hz)\n", tones[t], best,
+                    bytes[best][bytes[best].size() / 2], bar[t], barHz);
+    }
+    EXPECT_LT(band[0], band[1]);
+    EXPECT_LT(band[1], band[2]);
+    EXPECT_LT(bar[0], bar[1]);
+    EXPECT_LT(bar[1], bar[2]);
+}
+
+// A sink that the sound server suspends sends nothing at all: the display
+// and the keyboard fall to silence through the no-audio watchdog, with no
+// flash on the way, and follow the sound again once it plays.
+TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
+    UseShippedSettings();
+    TestForm1& form = Start();
+    form.Show();
+    Connect(form);
+
+    auto player = std::make_unique<PacatPlayer>();
+    ASSERT_FALSE(player->Failed());
+    const int tone = player->Play(1000, 0.5);
+    PumpFor(800);
+    const Clock::time_point playing = player->ChangedAt(tone) + std::chrono::milliseconds(400);
+    player.reset();  // playback stops
+    const Clock::time_point stopped = Clock::now();
+    ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 1"));
+    PumpFor(600);
+    EXPECT_TRUE(form.State->NoAudio);
+
+    const std::vector<Received> frames = Frames();
+    const int playingLevel = LoudestByte(frames, playing, stopped);
+    ASSERT_GT(playingLevel, 0);
+    EXPECT_LE(LoudestByte(frames, stopped, Clock::now()), playingLevel);
+    double silentAfter = -1;
+    for (const Received& r : frames) {
+        if (r.at >= stopped &&
+            std::all_of(r.frame.begin() + BAND_FRAME_FIRST_BAND,
+                        r.frame.begin() + BAND_FRAME_FIRST_BAND + DEVICE_BAND_COUNT,
+                        [](std::uint8_t b) { return b == 0; })) {
+            silentAfter = Ms(r.at - stopped).count();
+            break;
+        }
+    }
+    EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
+    EXPECT_LT(silentAfter, 350);
+
+    ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
+    player = std::make_unique<PacatPlayer>();
+    ASSERT_FALSE(player->Failed());
+    const int again = player->Play(1000, 0.5);
+    PumpFor(800);
+    const Clock::time_point resumed = player->ChangedAt(again) + std::chrono::milliseconds(400);
+    EXPECT_FALSE(form.State->NoAudio);
+    EXPECT_GT(LoudestByte(Frames(), resumed, Clock::now()), playingLevel / 2);
+    std::printf("suspended sink: loudest byte %d while playing, silent %.0f ms after it stopped\n",
+                playingLevel, silentAfter);
 }
 
 }  // namespace

@@ -15,19 +15,19 @@ namespace {
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
+        if (const char* old = std::getenv("KV_SINGLE_INSTANCE_DIR")) {
             oldRuntime_ = old;
         }
         folder_ = std::filesystem::temp_directory_path() /
                   ("single_instance_" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder_);
-        setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+        setenv("KV_SINGLE_INSTANCE_DIR", folder_.c_str(), 1);
     }
     void TearDown() override {
         if (oldRuntime_) {
-            setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
+            setenv("KV_SINGLE_INSTANCE_DIR", oldRuntime_->c_str(), 1);
         } else {
-            unsetenv("XDG_RUNTIME_DIR");
+            unsetenv("KV_SINGLE_INSTANCE_DIR");
         }
         std::filesystem::remove_all(folder_);
     }
@@ -51,15 +51,28 @@ TEST_F(SingleInstanceTest, TheSecondHolderFindsTheLockTakenUntilTheFirstLetsGo) 
     EXPECT_FALSE(again.AlreadyRunning());
 }
 
-TEST_F(SingleInstanceTest, WithoutARuntimeFolderTheLockIsPerUserInTmp) {
+TEST_F(SingleInstanceTest, OneLockPerUserWhateverTheEnvironment) {
+    unsetenv("KV_SINGLE_INSTANCE_DIR");
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::optional<std::string> oldXdg = old ? std::optional<std::string>(old) : std::nullopt;
     unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(SingleInstance::LockPath("a/b"), "/tmp/a_b-" + std::to_string(::getuid()) + ".lock");
-    setenv("XDG_RUNTIME_DIR", "relative/folder", 1);
-    EXPECT_EQ(SingleInstance::LockPath("x").rfind("/tmp/", 0), 0u);
+    const std::string path = SingleInstance::LockPath("a/b");
+    for (const char* runtime : {folder_.c_str(), "/tmp", "relative/folder"}) {
+        setenv("XDG_RUNTIME_DIR", runtime, 1);
+        EXPECT_EQ(SingleInstance::LockPath("a/b"), path) << runtime;
+    }
+    if (oldXdg) {
+        setenv("XDG_RUNTIME_DIR", oldXdg->c_str(), 1);
+    } else {
+        unsetenv("XDG_RUNTIME_DIR");
+    }
+    const std::string uid = std::to_string(::getuid());
+    EXPECT_TRUE(path == "/run/user/" + uid + "/a_b.lock" || path == "/tmp/a_b-" + uid + ".lock")
+        << path;
 }
 
 TEST_F(SingleInstanceTest, ALockThatCannotBeMadeLetsTheProgramRun) {
-    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    setenv("KV_SINGLE_INSTANCE_DIR", folder_.c_str(), 1);
     std::filesystem::create_directory(folder_ / "x.lock");  // a folder where the file would be
     EXPECT_FALSE(SingleInstance("x").AlreadyRunning());
 }

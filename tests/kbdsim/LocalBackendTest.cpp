@@ -216,6 +216,31 @@ TEST_F(LocalBackendTest, DroppedAndTruncatedReplies) {
     EXPECT_EQ(NextFrame(*device)[0], 1) << "the lighting block lost its seventh chunk";
 }
 
+TEST_F(LocalBackendTest, UnsolicitedRepliesComeAtTheirRateOrAsAFlood) {
+    auto device = OpenConfig();
+    sim_->SetUnsolicited(kb::GetVersion, 20);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4; ++i) {
+        const Frame f = NextFrame(*device);
+        EXPECT_EQ(f[0], kb::VersionReply);
+        EXPECT_EQ(f[2], 4);  // the firmware version, as asked for
+    }
+    // The first at once, then one every 20 ms.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+
+    sim_->SetUnsolicited(ms::GetMode, 0);
+    for (int i = 0; i < 5000; ++i) {
+        ASSERT_EQ(NextFrame(*device)[0], ms::GetMode);
+    }
+    sim_->SetUnsolicited(0, -1);
+    WriteFrame(*device, ShortFrame(kb::ReadLayerState));
+    Frame f;
+    do {
+        f = NextFrame(*device);
+    } while (f[0] == ms::GetMode);  // the last of the flood
+    EXPECT_EQ(f[0], kb::LayerStateData);
+}
+
 TEST_F(LocalBackendTest, TraceHasOneLinePerReportInEitherDirection) {
     const auto path =
         std::filesystem::temp_directory_path() / ("kbdsim-trace-" + std::to_string(getpid()));

@@ -15,9 +15,10 @@ ProgramOptions Parse(std::vector<std::string> args) {
 }
 
 TEST(OptionsTest, ValuesReachTheSimulatorsConfiguration) {
-    auto o = Parse({"--versions", "2,0x03,2", "--music", "0x11,5,9,1", "--boot-loader", "--pace",
-                    "--trace", "t.log", "--unplug-after", "40", "--replug-after", "250",
-                    "--fail-writes", "--drop-reply", "--truncate-reply"});
+    auto o =
+        Parse({"--versions", "2,0x03,2", "--music", "0x11,5,9,1", "--boot-loader", "--pace",
+               "--trace", "t.log", "--unplug-after", "40", "--replug-after", "250", "--fail-writes",
+               "--drop-reply", "--truncate-reply", "--unsolicited", "0x64,4"});
     EXPECT_EQ(o.socketPath, "/tmp/s");
     EXPECT_EQ(o.sim.model.versions.hardware, 2);
     EXPECT_EQ(o.sim.model.versions.firmware, 3);
@@ -34,6 +35,8 @@ TEST(OptionsTest, ValuesReachTheSimulatorsConfiguration) {
     EXPECT_TRUE(o.sim.faults.failWrites);
     EXPECT_TRUE(o.sim.faults.dropNextReply);
     EXPECT_TRUE(o.sim.faults.truncateNextReply);
+    EXPECT_EQ(o.sim.faults.unsolicitedCode, 0x64);
+    EXPECT_EQ(o.sim.faults.unsolicitedEveryMs, 4);
 }
 
 TEST(OptionsTest, HardwareVariantShapesTheDescription) {
@@ -56,6 +59,8 @@ TEST(OptionsTest, BadCommandLinesAreRefused) {
         {"--socket", "s", "--leds", "blue"},
         {"--socket", "s", "--keys", "87"},
         {"--socket", "s", "--frobnicate"},
+        {"--socket", "s", "--unsolicited", "1"},      // no interval
+        {"--socket", "s", "--unsolicited", "256,4"},  // not a code
     };
     for (const auto& args : bad) {
         ProgramOptions o;

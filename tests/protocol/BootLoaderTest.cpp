@@ -1,6 +1,8 @@
 // The boot loader with the real main window and the simulated keyboard:
 // switching there and back, the firmware file, flashing, restoring the
 // defaults, and losing the device while flashing.
+#include <sys/stat.h>
+
 #include <fstream>
 #include <random>
 
@@ -124,7 +126,18 @@ TEST_F(BootLoader, FlashesSmallAndLargeFirmwareWholeAndInOrder) {
         // The file was closed when flashing began: no second flash from it.
         ExpectButtons(form, "44 45 47");
         EXPECT_TRUE(modal_.BoxTexts().empty());
+        // The last word tells the user what is left to do.
+        EXPECT_TRUE(PumpUntil([&] { return form.Label26->Caption() == Text(202); }))
+            << form.Label26->Caption();
     }
+}
+
+TEST_F(BootLoader, AHeaderTheBootLoaderRefusesIsReportedAsRefused) {
+    TMainForm& form = StartInBootLoader();
+    Choose(form, "empty.orv", FirmwareFile({}));  // a payload of 0 bytes passes our checks
+    Press(form.Button46);
+    EXPECT_TRUE(PumpUntil([&] { return form.Label26->Caption() == Text(201); }))
+        << form.Label26->Caption();
 }
 
 TEST_F(BootLoader, FirmwareFilesThatFailTheirChecksAreNotFlashable) {
@@ -136,6 +149,8 @@ TEST_F(BootLoader, FirmwareFilesThatFailTheirChecksAreNotFlashable) {
     };
     const Case cases[] = {
         {"missing.orv", "", 340},
+        {"fifo.orv", "", 340},    // would block the window in open() for ever
+        {"folder.orv", "", 340},  // not a regular file either
         {"swapped.orv", FirmwareFile(payload, 1, -1, 0x81, 0x82), 341},
         {"tiny.orv", "\x82", 341},
         {"other.orv", FirmwareFile(payload, 2), 342},
@@ -143,6 +158,8 @@ TEST_F(BootLoader, FirmwareFilesThatFailTheirChecksAreNotFlashable) {
         {"shorter.orv", FirmwareFile(payload, 1, 101), 343},
         {"huge.orv", FirmwareFile(Payload(kFirmwarePayloadLimit + 1)), 343},
     };
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.orv").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder_ / "folder.orv");
     TMainForm& form = StartInBootLoader();
     for (const Case& c : cases) {
         // A good file chosen before: a failed choice drops it.
@@ -228,6 +245,59 @@ TEST_F(BootLoader, RestoringTheDefaultsAsksFirst) {
     EXPECT_EQ(recorder_->SentCodes(), std::vector<int>{BL_CMD_RESTORE_DEFAULTS});
     ExpectButtons(form, "44 45 47");
     ASSERT_TRUE(PumpUntil([&] { return form.Label26->Caption() == Text(203); }));
+}
+
+TEST_F(BootLoader, RestoringTheDefaultsWithAFirmwareChosenKeepsItFlashable) {
+    TMainForm& form = StartInBootLoader();
+    Choose(form, "fw.orv", FirmwareFile(Payload(100)));
+    ExpectButtons(form, "44 45 46 47");
+    modal_.AnswerBox(IDYES);
+    Press(form.Button47);
+    ExpectButtons(form, "");  // no flashing while the defaults are restored
+    ASSERT_TRUE(PumpUntil([&] { return form.Button47->Enabled(); }));
+    ExpectButtons(form, "44 45 46 47");  // back at the progress total, file and all
+    EXPECT_TRUE(form.FirmwareFile.IsOpen());
+}
+
+// Every device button refuses with text 211, and sends nothing, when the
+// device it needs is not the one connected.
+TEST_F(BootLoader, DeviceButtonsRefuseInEveryWrongLinkState) {
+    struct Button {
+        const char* name;
+        TButton* TMainForm::*button;
+        LinkState needs;
+    };
+    const Button buttons[] = {{"Button38", &TMainForm::Button38, LINK_KEYBOARD},
+                              {"Button48", &TMainForm::Button48, LINK_KEYBOARD},
+                              {"Button44", &TMainForm::Button44, LINK_BOOT_LOADER},
+                              {"Button47", &TMainForm::Button47, LINK_BOOT_LOADER}};
+    for (const LinkState state : {LINK_NONE, LINK_KEYBOARD, LINK_BOOT_LOADER}) {
+        TMainForm* form = nullptr;
+        if (state == LINK_NONE) {
+            form = &StartWith();
+        } else if (state == LINK_KEYBOARD) {
+            form = &StartWith();
+            ConnectKeyboard(*form);
+        } else {
+            form = &StartInBootLoader();
+        }
+        ASSERT_EQ(form->RwHid != nullptr ? form->RwHid->GetLinkState() : LINK_NONE, state);
+        for (const Button& b : buttons) {
+            if (b.needs == state) {
+                continue;
+            }
+            recorder_->Clear();
+            modal_.ClearLog();
+            // Clicked as the user can while the button is still enabled
+            // from before the link changed.
+            (form->*b.button)->SetEnabled(true);
+            (form->*b.button)->Click();
+            ProcessMessages();
+            EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)})
+                << b.name << " in state " << int{state};
+            EXPECT_TRUE(recorder_->SentCodes().empty()) << b.name << " in state " << int{state};
+        }
+    }
 }
 
 TEST_F(BootLoader, RepliesSetTheStatusLineAndTheBar) {

@@ -51,6 +51,10 @@ TEST_F(Connection, ChainOfReadsRunsInOrderAndTheCaptionShowsTheVersions) {
 TEST_F(Connection, VersionsThatDoNotFitSendTheKeyboardToItsBootLoader) {
     TMainForm& form = StartWith(WithVersions(1, 3, 1));
     form.Button38->SetEnabled(true);
+    // From a tall tab, so that the height seen in the box is the system tab's.
+    form.PageControl1->SetActivePage(form.TabSheet2);
+    form.PageControl1Change(form.PageControl1);
+    ASSERT_EQ(form.Height(), 740);
     int sentWhileShown = -1;
     int heightWhileShown = 0;
     TTabSheet* tabWhileShown = nullptr;
@@ -146,6 +150,66 @@ TEST_F(Connection, FailedWriteShowsText210OnceAndThePollReconnects) {
         },
         std::chrono::seconds(5)));
     EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(210)});
+}
+
+// A device that keeps raising the same box while it is open (a box runs a
+// message loop) must not open it again inside itself: the boxes would nest
+// until the stack ran out.
+TEST_F(Connection, ABoxADeviceRaisesAgainIsNotOpenedInsideItself) {
+    struct Case {
+        const char* name;
+        kbdsim::SimConfig config;
+        int text;
+        std::function<void(TMainForm&)> start;     // raises the box the first time
+        std::chrono::milliseconds open;            // how long the box stays open
+        std::function<bool(TMainForm&)> repeated;  // the trigger came again meanwhile
+        std::function<void()> stop;
+    };
+    std::uint32_t losses = 0;
+    std::uint64_t reports = 0;
+    const Case cases[] = {
+        {"failed writes with poll ticks", kbdsim::SimConfig{}, 210,
+         [&](TMainForm& form) {
+             ConnectKeyboard(form);
+             sim_->SetFailWrites(true);
+             losses = form.DeviceLosses;
+             form.SendCommand(CMD_READ_LOCK_KEYS, 0, 0);
+         },
+         std::chrono::milliseconds(2300),  // two ticks of the poll, each writing again
+         [&](TMainForm& form) { return form.DeviceLosses >= losses + 3; },
+         [&] { sim_->SetFailWrites(false); }},
+        {"repeated version replies", WithVersions(1, 3, 1), 170,
+         [&](TMainForm& form) {
+             sim_->SetUnsolicited(CMD_GET_VERSION, 4);
+             reports = sim_->ReportCount();
+             Poll(form);
+         },
+         std::chrono::milliseconds(300),
+         [&](TMainForm&) { return sim_->ReportCount() >= reports + 20; },
+         [&] { sim_->SetUnsolicited(0, -1); }},
+    };
+    for (const Case& c : cases) {
+        TMainForm& form = StartWith(c.config);
+        modal_.ClearLog();
+        bool repeated = false;
+        modal_.WhileShown([&] {
+            const auto until = Clock::now() + c.open;
+            PumpUntil([&] { return Clock::now() >= until; });
+            repeated = c.repeated(form);
+            c.stop();
+        });
+        c.start(form);
+        ASSERT_TRUE(PumpUntil([&] { return !modal_.BoxTexts().empty(); })) << c.name;
+        ProcessMessages();
+        EXPECT_TRUE(repeated) << c.name;
+        EXPECT_EQ(modal_.BoxTexts()[0], Text(c.text)) << c.name;
+        for (const auto& shown : modal_.Log()) {
+            EXPECT_EQ(
+                std::count(shown.OpenBoxes.begin(), shown.OpenBoxes.end(), shown.BoxRequest.Text),
+                0)
+                << c.name << ": \"" << shown.BoxRequest.Text << "\" opened inside itself";
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "FuncSelect.h"
 #include "KbdsimWindowFixture.h"
 #include "KeyFunction.h"
 
@@ -46,6 +47,19 @@ protected:
         const TPoint at = Middle(list, row, column);
         DoubleClickAt(*list, at.X, at.Y, shift);
     }
+    // The picker's answer: a click on one of its named controls, or on none
+    // (closed without a choice).
+    void AnswerPicker(const char* control) {
+        modal_.AnswerForm([control](TForm& picker) {
+            if (auto* chosen = dynamic_cast<TControl*>(picker.FindComponent(control))) {
+                ClickAt(*chosen, chosen->Width() / 2, chosen->Height() / 2);
+            }
+        });
+    }
+    kbdsim::DeviceAreas SimAreas() {
+        return sim_->WithModel([](kbdsim::KeyboardModel& model) { return model.Areas(); });
+    }
+
     static void Select(TListView* list, std::initializer_list<int> rows) {
         list->SetItemIndex(-1);
         for (int row : rows) {

@@ -1,5 +1,7 @@
 // The hardware description: the key filters and writing a *.PhyCfg file to
 // the simulated keyboard.
+#include <sys/stat.h>
+
 #include "KbdsimWindowFixture.h"
 #include "ProtocolCodes.h"
 
@@ -54,8 +56,12 @@ TEST_F(HwConfigWrite, AFileThatFailsItsChecksSendsNothing) {
         int text;
     };
     const std::string good = PhyCfg();
+    // Neither may block the window; both are refused as files that cannot be opened.
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.PhyCfg").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder_ / "folder.PhyCfg");
     for (const Case& c :
-         {Case{"missing.PhyCfg", "", 334},
+         {Case{"missing.PhyCfg", "", 334}, Case{"fifo.PhyCfg", "", 334},
+          Case{"folder.PhyCfg", "", 334},
           Case{"swapped.PhyCfg", std::string("\x86\x04", 2) + Image(), 335},
           Case{"one.PhyCfg", "\x04", 335}, Case{"short.PhyCfg", good.substr(0, 2417), 336}}) {
         TMainForm& form = Connected();
@@ -105,10 +111,9 @@ TEST_F(HwConfigWrite, WritesTheWholeDescriptionAndReadsItBack) {
             sent.append(frame.begin() + 8, frame.begin() + 8 + frame[1]);
         }
         EXPECT_EQ(sent, Image());
-        EXPECT_EQ(
-            std::vector<int>(codes.begin() + 44, codes.end()),
-            (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE,
-                              CMD_READ_LIGHTING, CMD_READ_BUZZER}));
+        EXPECT_EQ(std::vector<int>(codes.begin() + 44, codes.end()),
+                  (std::vector<int>{CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2, CMD_READ_LAYER_STATE,
+                                    CMD_READ_LIGHTING, CMD_READ_BUZZER}));
         EXPECT_EQ(std::string(std::begin(form.HwConfigImage), std::end(form.HwConfigImage)),
                   Image());
         EXPECT_FALSE(form.GroupBox19->Visible());  // the new description has no buzzer

@@ -134,6 +134,36 @@ TEST_F(LockKeys, StoringKeepsOnlyKeyboardAndMediaKeysInTheirCell) {
     }
 }
 
+TEST_F(LockKeys, APickedKeyGoesToTheCellUnderTheMouse) {
+    TMainForm& form = Connected();
+    TListView* list = form.LockKeyEdit;
+    // Ctrl leaves rows 1 and 2 selected above the row clicked.
+    Select(list, {1, 2});
+    AnswerPicker("Button114");  // a consumer key
+    DoubleClick(list, 5, 3, ssCtrl);
+    ASSERT_EQ(modal_.Log().size(), 1u);
+    EXPECT_EQ(form.LockKeyTable[84], 0xE2);
+    EXPECT_EQ(form.LockKeyTable[85], 0x80);
+    EXPECT_EQ(Filled(form), (std::vector<std::pair<int, int>>{{5, 3}}));
+    const std::string media = Described({KF_MEDIA_KEY, 0, 0xE2, 0}, 1);
+    EXPECT_EQ(list->Cell(5, 3), media);
+
+    // The group's own column opens no picker; a picker closed without a
+    // choice changes nothing.
+    modal_.ClearLog();
+    DoubleClick(list, 5, 0);
+    EXPECT_TRUE(modal_.Log().empty());
+    AnswerPicker("none");
+    DoubleClick(list, 5, 3);
+    EXPECT_EQ(modal_.Log().size(), 1u);
+    EXPECT_EQ(GetLockKey(form.LockKeyTable, 5, 2), 0x80E2);
+    EXPECT_EQ(list->Cell(5, 3), media);
+
+    Transfer(form.Button18);
+    EXPECT_EQ(GetLockKey(SimTable(), 5, 2), 0x80E2);
+    EXPECT_EQ(SimTable(), form.LockKeyTable);
+}
+
 TEST_F(LockKeys, PopupClearsTheCellTheGroupOrTheSelectedGroups) {
     TMainForm& form = Connected();
     FillAll(form);
@@ -143,6 +173,10 @@ TEST_F(LockKeys, PopupClearsTheCellTheGroupOrTheSelectedGroups) {
     RightClick(form.LockKeyEdit, 2, 3);
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].ShownMenu, form.KeyLockPopMenu);
+    EXPECT_EQ(form.N1->Caption(), Text(65));
+    EXPECT_EQ(form.N2->Caption(), Text(66));
+    EXPECT_EQ(form.N3->Caption(), "-");
+    EXPECT_EQ(form.N4->Caption(), Text(67));
     auto filled = Filled(form);
     EXPECT_EQ(filled.size(), all - 1);
     EXPECT_EQ(std::count(filled.begin(), filled.end(), std::make_pair(2, 3)), 0);

@@ -129,6 +129,8 @@ TEST_F(Macros, PopupClearsTheStepUnderTheMouseOrExactlyTheSelectedSteps) {
     RightClick(form.MacroEdit, 7, 1);
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].ShownMenu, form.MacroEditPopMenu);
+    EXPECT_EQ(form.N5->Caption(), Text(56));
+    EXPECT_EQ(form.N6->Caption(), Text(57));
     const TPoint screen = form.MacroEdit->ClientToScreen(Middle(form.MacroEdit, 7, 1));
     EXPECT_EQ(modal_.Log()[0].MenuAt.X, screen.X);
     EXPECT_EQ(modal_.Log()[0].MenuAt.Y, screen.Y);
@@ -149,6 +151,33 @@ TEST_F(Macros, PopupClearsTheStepUnderTheMouseOrExactlyTheSelectedSteps) {
     ClickAt(*form.MacroEdit, Middle(form.MacroEdit, 6, 1).X, Middle(form.MacroEdit, 6, 1).Y);
     EXPECT_EQ(cleared(), (std::vector<int>{3, 4, 7, 10}));
     EXPECT_EQ(modal_.Log().size(), 4u);
+}
+
+TEST_F(Macros, APickedStepInTheLastRowOfGroup99ReachesThatGroupOfTheKeyboardAlone) {
+    TMainForm& form = Connected();
+    const kbdsim::DeviceAreas before = SimAreas();
+    Choose(form.ComboBox4, 99);
+    AnswerPicker("Button158");  // a pause of 10 ms
+    DoubleClick(form.MacroEdit, 511, 1);
+    ASSERT_EQ(modal_.Log().size(), 1u);
+    const KeyFunction pause{KF_DELAY, 10, 0, 0};
+    EXPECT_EQ(Step(form, 99, 511), pause);
+    EXPECT_EQ(Shown(511), Described(pause, 2));
+
+    // The picker closed without a choice changes neither step nor text.
+    const std::string shown = Shown(510);
+    AnswerPicker("none");
+    DoubleClick(form.MacroEdit, 510, 1);
+    EXPECT_EQ(modal_.Log().size(), 2u);
+    EXPECT_EQ(Step(form, 99, 510), KeyFunction{});
+    EXPECT_EQ(Shown(510), shown);
+
+    Transfer(form.Button14);
+    kbdsim::DeviceAreas expected = before;
+    std::copy(form.MacroGroup[99].begin(), form.MacroGroup[99].end(), expected.macros[99].begin());
+    EXPECT_TRUE(SimAreas() == expected);
+    EXPECT_EQ(SimGroup(99)[2044], KF_DELAY);
+    EXPECT_EQ(SimGroup(99)[2045], 10);
 }
 
 // Both editors' transfers: without the keyboard text 211 and nothing sent;

@@ -74,6 +74,34 @@ TEST_F(Controls, RadioButtonRunsItsClickHandlerWhenItBecomesChecked) {
     EXPECT_EQ(secondClicks, 1);
 }
 
+TEST_F(Controls, RadioButtonsOfAPanelInsideAGroupBoxFormAGroupOfTheirOwn) {
+    auto* box = new TGroupBox(form_.get());
+    box->SetBounds(0, 0, 300, 200);
+    auto* panel = new TPanel(box);
+    panel->SetBounds(10, 20, 200, 60);
+    auto* inner1 = new TRadioButton(panel);
+    auto* inner2 = new TRadioButton(panel);
+    auto* outer1 = new TRadioButton(box);
+    auto* outer2 = new TRadioButton(box);
+    inner1->SetBounds(4, 4, 100, 20);
+    outer2->SetBounds(10, 100, 100, 20);
+    form_->Show();
+    inner1->SetChecked(true);
+    outer1->SetChecked(true);
+    EXPECT_TRUE(inner1->Checked());
+    ClickAt(*outer2, 8, 10);
+    EXPECT_TRUE(outer2->Checked());
+    EXPECT_FALSE(outer1->Checked());
+    EXPECT_TRUE(inner1->Checked());
+    ClickAt(*outer2, 8, 10);  // a second click keeps it checked
+    EXPECT_TRUE(outer2->Checked());
+    inner2->SetChecked(true);
+    EXPECT_FALSE(inner1->Checked());
+    EXPECT_TRUE(outer2->Checked());
+    inner2->SetChecked(false);  // in code a group may be left with none
+    EXPECT_FALSE(inner2->Checked());
+}
+
 TEST_F(Controls, TrackBarRunsItsChangeHandlerOnEveryPositionChange) {
     auto* bar = new TTrackBar(form_.get());
     std::vector<int> seen;

@@ -104,6 +104,28 @@ TEST_F(Edits, ExitRunsWhenAnotherControlOfTheWindowTakesTheFocus) {
     EXPECT_EQ(exits, 1);
 }
 
+TEST_F(Edits, AComboBoxIsEnteredAndLeftAsAnEditIs) {
+    auto* combo = new TComboBox(form_.get());
+    combo->SetBounds(10, 90, 100, 22);
+    combo->Items().Add("0");
+    int exits = 0;
+    int enters = 0;
+    combo->OnExit = [&](TObject*) { ++exits; };
+    combo->OnEnter = [&](TObject*) { ++enters; };
+    combo->SetFocus();
+    EXPECT_EQ(enters, 1);
+    EXPECT_TRUE(combo->Focused());
+    edit_->SetFocus();
+    EXPECT_EQ(exits, 1);
+    combo->SetFocus();
+    TForm second(nullptr);
+    second.SetClientSize(100, 100);
+    second.Show();
+    QApplication::setActiveWindow(second.Widget());
+    second.Widget()->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(exits, 1);
+}
+
 TEST_F(Edits, MaxLengthAndReadOnly) {
     edit_->SetMaxLength(3);
     edit_->SetFocus();

@@ -83,20 +83,6 @@ TEST_F(GraphicControls, PaintBoxShowsWhatOnPaintDrewOverTheParentsColour) {
     EXPECT_EQ(At(Shown(), 10, 10), clNavy);
 }
 
-TEST_F(GraphicControls, PanelWithoutBevelShowsOnlyItsColour) {
-    auto* raised = new TPanel(form_.get());
-    raised->SetBounds(10, 10, 40, 30);
-    raised->SetColor(clNavy);
-    auto* plain = new TPanel(form_.get());
-    plain->SetBounds(60, 10, 40, 30);
-    plain->SetColor(clNavy);
-    plain->SetBevelOuter(bvNone);
-    form_->Show();
-    const QImage image = Shown();
-    EXPECT_LT(Count(image, *raised, clNavy), 40 * 30);  // its bevel shows
-    EXPECT_EQ(Count(image, *plain, clNavy), 40 * 30);
-}
-
 TEST_F(GraphicControls, PaintBoxDrawingAWholePictureLeavesThatPictureAlone) {
     auto* box = new TPaintBox(form_.get());
     box->SetBounds(0, 0, 120, 80);
@@ -209,3 +195,19 @@ TEST_F(GraphicControls, SpeedButtonClicksOnReleaseOnlyWhileEnabledAndGreysOut) {
 }
 
 }  // namespace
+
+TEST_F(GraphicControls, PanelDrawsItsBevelUnlessItHasNone) {
+    auto* raised = new TPanel(form_.get());
+    raised->SetBounds(4, 4, 50, 30);
+    auto* plain = new TPanel(form_.get());
+    plain->SetBounds(60, 4, 50, 30);
+    plain->SetBevelOuter(bvNone);
+    form_->Show();
+    const QImage image = Shown();
+    const TColor face = At(image, 29, 19);
+    EXPECT_NE(At(image, 4, 4), face);  // the raised edge
+    EXPECT_NE(At(image, 53, 33), face);
+    EXPECT_EQ(At(image, 60, 4), At(image, 85, 19));
+    EXPECT_EQ(At(image, 109, 33), At(image, 85, 19));
+    EXPECT_EQ(plain->BevelOuter(), bvNone);
+}

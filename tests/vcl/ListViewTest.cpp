@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTableView>
+#include <QWidget>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Screen.h"
+#include "vcl/Edit.h"
 #include "vcl/Forms.h"
-#include "vcl/Mouse.h"
 #include "vcl/ListView.h"
+#include "vcl/Mouse.h"
 #include "vcl/ScriptedModal.h"
 
 namespace {
@@ -153,4 +156,36 @@ TEST_F(ListViews, DoubleClickRunsAfterSelectingWithTheCursorOverTheRow) {
     EXPECT_EQ(row, 5);
     EXPECT_EQ(column, 1);
     EXPECT_EQ(list_->ItemIndex(), 5);
+}
+
+TEST_F(ListViews, AColumnsTextsAndCaptionSitWhereItsAlignmentSays) {
+    const QAbstractItemModel* model = static_cast<QTableView*>(list_->Widget())->model();
+    auto horizontal = [&](int column) {
+        const Qt::Alignment cell(model->index(0, column).data(Qt::TextAlignmentRole).toInt());
+        const Qt::Alignment caption(
+            model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt());
+        EXPECT_EQ(cell & Qt::AlignHorizontal_Mask, caption & Qt::AlignHorizontal_Mask);
+        return cell & Qt::AlignHorizontal_Mask;
+    };
+    EXPECT_EQ(horizontal(1), Qt::AlignLeft);
+    list_->SetColumnAlignment(1, taCenter);
+    list_->SetColumnAlignment(0, taRightJustify);
+    list_->SetColumnAlignment(9, taCenter);  // no such column: nothing
+    EXPECT_EQ(horizontal(1), Qt::AlignHCenter);
+    EXPECT_EQ(horizontal(0), Qt::AlignRight);
+}
+
+TEST_F(ListViews, AnEditorPlacedOnACellRectangleLiesOverTheCell) {
+    auto* edit = new TEdit(list_);
+    const TRect cell = list_->CellRect(2, 1);
+    edit->SetBounds(cell.Left, cell.Top, cell.Width(), cell.Height());
+    QApplication::processEvents();
+    int clicks = 0;
+    list_->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++clicks; };
+    const TPoint middle = Middle(2, 1);
+    EXPECT_EQ(list_->Widget()->childAt(QPoint(middle.X, middle.Y)), edit->Widget());
+    // The click is the editor's; the list neither sees nor selects.
+    ClickAt(*list_, middle.X, middle.Y);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(list_->ItemIndex(), -1);
 }

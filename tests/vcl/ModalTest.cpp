@@ -197,3 +197,24 @@ TEST(Modal, APopupMenuIsAnsweredLikeABoxAndRunsTheChosenItem) {
     EXPECT_EQ(log[0].MenuAt.X, 120);
     EXPECT_EQ(log[0].MenuAt.Y, 80);
 }
+namespace {
+
+TEST(Modal, ABoxShownOnceAtATimeDropsARepeatWhileItIsOpen) {
+    ScriptedModal modal;
+    bool repeatShown = true;
+    bool otherShown = false;
+    modal.WhileShown([&] {
+        repeatShown = ShowMessageOnce("write failed");  // the same box: dropped
+        otherShown = ShowMessageOnce("versions do not fit");
+    });
+    EXPECT_TRUE(ShowMessageOnce("write failed"));
+    EXPECT_FALSE(repeatShown);
+    EXPECT_TRUE(otherShown);
+    EXPECT_TRUE(ShowMessageOnce("write failed"));  // closed: it may open again
+    EXPECT_EQ(modal.BoxTexts(),
+              (std::vector<std::string>{"write failed", "versions do not fit", "write failed"}));
+    EXPECT_EQ(modal.Log()[1].OpenBoxes, std::vector<std::string>{"write failed"});
+    EXPECT_TRUE(modal.Log()[2].OpenBoxes.empty());
+}
+
+}  // namespace

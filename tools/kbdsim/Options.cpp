@@ -68,6 +68,8 @@ const char* UsageText() {
            "  --fail-writes          every write fails\n"
            "  --drop-reply           the first reply is not sent\n"
            "  --truncate-reply       the first reply loses its last report\n"
+           "  --unsolicited CODE,MS  every MS milliseconds send, unasked, the reply to\n"
+           "                         a request CODE (0: a flood, as fast as the host reads)\n"
            "Numbers are decimal or 0x hexadecimal.\n";
 }
 
@@ -161,6 +163,18 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
             o.sim.faults.failWrites = true;
         } else if (arg == "--drop-reply") {
             o.sim.faults.dropNextReply = true;
+        } else if (arg == "--unsolicited") {
+            if (!value(v))
+                return false;
+            const std::size_t comma = v.find(',');
+            unsigned long code = 0;
+            if (comma == std::string::npos || !ParseNumber(v.substr(0, comma), 255, code) ||
+                !ParseNumber(v.substr(comma + 1), 1UL << 30, n)) {
+                error = "--unsolicited takes CODE,MS: a request code and milliseconds";
+                return false;
+            }
+            o.sim.faults.unsolicitedCode = static_cast<std::uint8_t>(code);
+            o.sim.faults.unsolicitedEveryMs = static_cast<int>(n);
         } else if (arg == "--truncate-reply") {
             o.sim.faults.truncateNextReply = true;
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 // How a simulator runs: the keyboard it simulates, pacing, trace and faults.
 
+#include <cstdint>
 #include <string>
 
 #include "ModelConfig.h"
@@ -14,6 +15,11 @@ struct Faults {
     bool dropNextReply = false;      // the next reply is not sent at all
     bool truncateNextReply = false;  // the next reply loses its last report
     int replugAfterMs = -1;          // after an unplug, come back after this long; < 0 stay away
+    // A misbehaving device: every unsolicitedEveryMs milliseconds (0: as
+    // fast as the host reads) it sends, unasked, what it would answer to a
+    // request with code unsolicitedCode. < 0: never.
+    std::uint8_t unsolicitedCode = 0;
+    int unsolicitedEveryMs = -1;
 };
 
 struct SimConfig {

@@ -88,6 +88,7 @@ public:
                 if (state_->closed) {
                     return hid::IoStatus::Failed;
                 }
+                const auto untilUnsolicited = sim_->MaybeSendUnsolicited(*state_, now);
                 // Reports that reached the host before the device went away
                 // are still read, as from a hidraw node.
                 if (!state_->queue.empty()) {
@@ -102,6 +103,9 @@ public:
                     wait = p.ready - now;
                 } else if (state_->generation != sim_->generation_) {
                     return hid::IoStatus::Failed;
+                }
+                if (untilUnsolicited && (!wait || *untilUnsolicited < *wait)) {
+                    wait = untilUnsolicited;
                 }
             }
             if (WaitFor(wake, state_->notify, wait)) {
@@ -267,6 +271,46 @@ Clock::time_point Simulator::Deliver(const Frame& frame, Clock::time_point now) 
     return done;
 }
 
+std::optional<Clock::duration> Simulator::MaybeSendUnsolicited(const HandleState& reader,
+                                                               Clock::time_point now) {
+    if (faults_.unsolicitedEveryMs < 0 || !reader.protocol || !present_ ||
+        reader.generation != generation_) {
+        return std::nullopt;
+    }
+    const bool flood = faults_.unsolicitedEveryMs == 0;
+    // A flood is sent as fast as the host takes it, so the simulator itself
+    // holds no more than one report per reader.
+    if (flood && !reader.queue.empty()) {
+        return std::nullopt;
+    }
+    if (!flood && now < nextUnsolicited_) {
+        return nextUnsolicited_ - now;
+    }
+    nextUnsolicited_ = now + std::chrono::milliseconds(faults_.unsolicitedEveryMs);
+    Frame request{};
+    request[0] = faults_.unsolicitedCode;
+    const Mode before = model_.GetMode();
+    std::vector<Frame> replies;
+    model_.Handle(request, Seconds(now), replies);
+    for (const Frame& reply : replies) {
+        trace_.Add(now, false, reply);
+        for (const auto& h : handles_) {
+            if (h->protocol && h->generation == generation_) {
+                h->queue.push_back({now, reply});
+                h->notify.Set();
+            }
+        }
+        if (!CountReport()) {
+            break;
+        }
+    }
+    AfterModelChange(before);
+    if (flood) {
+        return std::nullopt;  // what was queued is read at once
+    }
+    return std::chrono::milliseconds(faults_.unsolicitedEveryMs);
+}
+
 bool Simulator::CountReport() {
     ++reportCount_;
     if (faults_.unplugAfterReports > 0 && --faults_.unplugAfterReports == 0) {
@@ -352,6 +396,16 @@ void Simulator::TruncateNextReply() {
 void Simulator::SetReplugDelay(int ms) {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.replugAfterMs = ms;
+}
+
+void Simulator::SetUnsolicited(std::uint8_t code, int everyMs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.unsolicitedCode = code;
+    faults_.unsolicitedEveryMs = everyMs;
+    nextUnsolicited_ = Clock::now();
+    for (const auto& h : handles_) {
+        h->notify.Set();  // a reader that waits starts the replies now
+    }
 }
 
 void Simulator::SetPace(bool pace) {

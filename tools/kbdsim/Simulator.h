@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     void DropNextReply();
     void TruncateNextReply();
     void SetReplugDelay(int ms);  // < 0: no automatic replug
+    // Sends what a request `code` would be answered with, unasked, every
+    // `everyMs` milliseconds (0: whenever the host reads and nothing else is
+    // waiting); everyMs < 0 stops it.
+    void SetUnsolicited(std::uint8_t code, int everyMs);
     void SetPace(bool pace);
     // Reports that passed either way since the start.
     std::uint64_t ReportCount();
@@ -90,6 +95,7 @@ private:
     Clock::time_point replugAt_ = Clock::time_point::max();
     Clock::time_point outFree_{};  // paced: when the OUT pipe is free again
     Clock::time_point inFree_{};   // paced: when the IN pipe is free again
+    Clock::time_point nextUnsolicited_{};
     std::uint64_t reportCount_ = 0;
     std::vector<std::shared_ptr<HandleState>> handles_;
 
@@ -105,6 +111,10 @@ private:
     double Seconds(Clock::time_point t) const;
     // A host write reaching the device: returns when it finishes on the wire.
     Clock::time_point Deliver(const Frame& frame, Clock::time_point now);
+    // Queues the unasked reply when it is due; returns how long until the
+    // next one is (none: not sent at all).
+    std::optional<Clock::duration> MaybeSendUnsolicited(const HandleState& reader,
+                                                        Clock::time_point now);
 };
 
 }  // namespace kbdsim

@@ -1,0 +1,476 @@
+// The settings dialog on the real window, opened with the Config button:
+// what it shows, the values it takes and refuses, what it applies while it
+// is open, and the file saved once it is closed.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+#include "ConfigDialogValues.h"
+#include "ConfigFile.h"
+#include "GlowvaneFixture.h"
+#include "TwCfg.h"
+
+namespace {
+
+class SettingsDialog : public GlowvaneFixture {
+protected:
+    // Opens the dialog with the Config button, runs `action` in it, closes
+    // it with its window's close button.
+    void WithDialog(const std::function<void(TwCfg&)>& action) {
+        modal_.AnswerForm([&](TForm& shown) {
+            auto& dialog = dynamic_cast<TwCfg&>(shown);
+            QApplication::setActiveWindow(dialog.Widget());
+            action(dialog);
+            dialog.Close();
+        });
+        ClickAt(*form_->SpeedButton5, 5, 5);
+    }
+    ConfigBlock Saved() {
+        ConfigBlock saved{};
+        LoadConfig(saved, kRate, form_->State->BinWidth);
+        return saved;
+    }
+
+    // Typing as the user does: the field takes the focus and its whole text
+    // is replaced.
+    static void Type(TEdit* edit, const char* text) {
+        edit->SetFocus();
+        edit->SelectAll();
+        QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
+        QTest::keyClicks(edit->Widget(), text);
+    }
+    // Text that arrives by pasting, past the key filter.
+    static void Paste(TEdit* edit, const char* text) {
+        edit->SetFocus();
+        auto* line = static_cast<QLineEdit*>(edit->Widget());
+        line->selectAll();
+        line->insert(QString::fromUtf8(text));
+    }
+    static void Enter(TEdit* edit) { QTest::keyClick(edit->Widget(), Qt::Key_Return); }
+    // The focus goes to the check box: the field is left.
+    static void Leave(TwCfg& dialog) { dialog.CheckBox1->Widget()->setFocus(Qt::TabFocusReason); }
+    // A click in the middle of a cell, or just below the last row.
+    static void ClickCell(TListView* list, int row, int column) {
+        const TRect r = list->CellRect(row, column);
+        ClickAt(*list, (r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+    }
+    static void ClickBelowTheRows(TListView* list) {
+        const TRect last = list->CellRect(list->ItemCount() - 1, 1);
+        ClickAt(*list, (last.Left + last.Right) / 2, last.Bottom + 3);
+    }
+    // The user picks an item of a drop-down list.
+    static void Pick(TComboBox* combo, int item) {
+        combo->SetItemIndex(item);
+        emit static_cast<QComboBox*>(combo->Widget())->activated(item);
+    }
+};
+
+TEST_F(SettingsDialog, OpensOnTheColourPageWithTheRecordsValues) {
+    WriteSettings(
+        "AutoAdjVolume=1\n[UICfg]\nTextColor=255\nBackgroundColor=65280\nSpecUpdateTime=7\n"
+        "SpecTopPointStopTime=70\nSpecTopPointDownStep=3\nSpecBandDownStep=9\n"
+        "[WS2812CFG]\nGainBase=0.5\n");
+    TForm1& form = Start();
+    form.Show();
+    bool shown = false;
+    WithDialog([&](TwCfg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.Caption(), "实时配置");
+        EXPECT_EQ(dialog.PageControl1->ActivePage(), dialog.TabSheet3);
+        EXPECT_EQ(dialog.BinWidth, form.State->BinWidth);
+        const ConfigBlock& c = form.State->ConfigBlock;
+        const std::uint32_t colours[] = {c.TextColor,    c.BackgroundColor, c.ButtonColor,
+                                         c.UvLevelColor, c.SpecColor,       c.SpecTopColor,
+                                         c.GridColor,    c.GridTextColor,   c.BorderColor};
+        for (int tag = 0; tag < 9; ++tag) {
+            ASSERT_NE(dialog.Swatches[tag], nullptr);
+            EXPECT_EQ(dialog.Swatches[tag]->Tag(), tag);
+            EXPECT_EQ(dialog.Swatches[tag]->Canvas()->Pixel(5, 5), colours[tag]) << tag;
+        }
+        EXPECT_EQ(dialog.Swatches[0]->Canvas()->Pixel(5, 5), 255u);
+        EXPECT_EQ(dialog.Edit1->Text(), "7");
+        EXPECT_EQ(dialog.Edit2->Text(), "70");
+        EXPECT_EQ(dialog.Edit3->Text(), "3");
+        EXPECT_EQ(dialog.Edit4->Text(), "9");
+        EXPECT_EQ(dialog.Edit5->Text(), "0.5");
+        EXPECT_TRUE(dialog.CheckBox1->Checked());
+    });
+    EXPECT_TRUE(shown);
+    const ConfigBlock saved = Saved();
+    EXPECT_EQ(saved.SpecUpdateTime, 7u);
+    EXPECT_EQ(saved.TextColor, 255u);
+    EXPECT_TRUE(saved.AutoAdjVolume);
+    for (int i = 0; i < UI_BAND_COUNT; ++i) {
+        EXPECT_EQ(saved.UIFreqBand[i], form.State->ConfigBlock.UIFreqBand[i]) << i;
+    }
+}
+
+TEST_F(SettingsDialog, TimingsTakeEffectWhenLeftAndRefuseWhatIsNoTiming) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        // The hold is worked out when the hold time is left, the timer's
+        // interval when the update time is.
+        Type(dialog.Edit2, "300");
+        Leave(dialog);
+        EXPECT_EQ(c.SpecTopPointStopTime, 300u);
+        EXPECT_EQ(form.State->HoldTicks, 60u);  // 300 / 5
+        Type(dialog.Edit1, "10");
+        Leave(dialog);
+        EXPECT_EQ(c.SpecUpdateTime, 10u);
+        EXPECT_EQ(form.Timer3->Interval(), 10u);
+        EXPECT_EQ(form.State->HoldTicks, 60u);
+        // Enter stores only.
+        Type(dialog.Edit1, "20");
+        Enter(dialog.Edit1);
+        EXPECT_EQ(c.SpecUpdateTime, 20u);
+        EXPECT_EQ(form.Timer3->Interval(), 10u);
+
+        // Neither Enter nor leaving takes what is no timing; leaving puts
+        // the stored value back.
+        struct Refused {
+            const char* text;
+            bool pasted;
+        };
+        for (const Refused& r :
+             {Refused{"0", false}, Refused{"", false}, Refused{"1.5", false},
+              Refused{"12345", true}, Refused{"-1", true}, Refused{"7a", true}}) {
+            SCOPED_TRACE(r.text);
+            if (r.pasted) {
+                Paste(dialog.Edit1, r.text);
+            } else {
+                Type(dialog.Edit1, r.text);
+            }
+            Enter(dialog.Edit1);
+            EXPECT_EQ(c.SpecUpdateTime, 20u);
+            Leave(dialog);
+            EXPECT_EQ(dialog.Edit1->Text(), "20");
+            EXPECT_EQ(c.SpecUpdateTime, 20u);
+            EXPECT_EQ(form.Timer3->Interval(), 10u);  // left with no new value
+            EXPECT_TRUE(form.Timer3->Enabled());
+        }
+        // A full field takes no further digit, whatever is selected.
+        dialog.Edit3->SetFocus();
+        dialog.Edit3->SetText("1000");
+        dialog.Edit3->SelectAll();
+        QTest::keyClicks(dialog.Edit3->Widget(), "7");
+        EXPECT_EQ(dialog.Edit3->Text(), "1000");
+        Leave(dialog);
+        EXPECT_EQ(c.SpecTopPointDownStep, 1000u);
+    });
+    const ConfigBlock saved = Saved();
+    EXPECT_EQ(saved.SpecUpdateTime, 20u);
+    EXPECT_EQ(saved.SpecTopPointStopTime, 300u);
+    EXPECT_EQ(saved.SpecTopPointDownStep, 1000u);
+}
+
+TEST_F(SettingsDialog, GainBaseTakesOnlyANumberInRange) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    double& gainBase = form.State->ConfigBlock.GainBase;
+    WithDialog([&](TwCfg& dialog) {
+        Type(dialog.Edit5, "1.5");
+        Enter(dialog.Edit5);
+        EXPECT_EQ(dialog.Edit5->Text(), "0");
+        EXPECT_EQ(gainBase, 0.35);
+        Type(dialog.Edit5, "0..5");  // the second "." is dropped
+        EXPECT_EQ(dialog.Edit5->Text(), "0.5");
+        Enter(dialog.Edit5);
+        EXPECT_EQ(gainBase, 0.5);
+        for (const char* pasted : {"0,7", "", ".", "0.7.1", "7e-1"}) {
+            SCOPED_TRACE(pasted);
+            Paste(dialog.Edit5, pasted);
+            Enter(dialog.Edit5);
+            Leave(dialog);
+            EXPECT_EQ(dialog.Edit5->Text(), "0.5");
+            EXPECT_EQ(gainBase, 0.5);
+        }
+        Type(dialog.Edit5, "0.01");
+        Leave(dialog);
+        EXPECT_EQ(gainBase, 0.01);
+    });
+    EXPECT_EQ(Saved().GainBase, 0.01);
+}
+
+TEST_F(SettingsDialog, ColoursComeFromTheColourDialogAndTheButtonsTakeTheirsAtOnce) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        modal_.CancelColor();
+        ClickAt(*dialog.Image1, 5, 5);
+        EXPECT_EQ(c.TextColor, 8536063u);
+        EXPECT_EQ(modal_.Log().back().InitialColor, 8536063u);  // it opens on the swatch's
+
+        modal_.AnswerColor(0x0000FF);
+        ClickAt(*dialog.Image3, 5, 5);
+        EXPECT_EQ(c.ButtonColor, 0x0000FFu);
+        EXPECT_EQ(dialog.Image3->Canvas()->Pixel(5, 5), 0x0000FFu);
+        for (TSpeedButton* button : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
+                                     form.SpeedButton4, form.SpeedButton5}) {
+            EXPECT_EQ(button->Font().Color(), 0x0000FF) << button->Name();
+        }
+        modal_.AnswerColor(0x123456);
+        ClickAt(*dialog.Image9, 5, 5);
+        EXPECT_EQ(c.BorderColor, 0x123456u);
+
+        dialog.CheckBox1->SetChecked(true);
+        EXPECT_TRUE(c.AutoAdjVolume);
+    });
+    const ConfigBlock saved = Saved();
+    EXPECT_EQ(saved.ButtonColor, 0x0000FFu);
+    EXPECT_EQ(saved.BorderColor, 0x123456u);
+    EXPECT_EQ(saved.TextColor, 8536063u);
+    EXPECT_TRUE(saved.AutoAdjVolume);
+}
+
+TEST_F(SettingsDialog, BandListsShowTheBandsAndTheirEditorsOpenOverTheClickedCell) {
+    WriteSettings("[DeviceFreqBand3]\nFreq=100\nGain=0.5\nLBandMixCount=2\nRBandMixCount=7\n");
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        TListView* list = dialog.lvdeviceedit;
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        ASSERT_EQ(list->ItemCount(), 22);
+        ASSERT_EQ(list->ColumnCount(), 5);
+        EXPECT_EQ(list->ColumnCaption(1), "频率(Frequency)");
+        EXPECT_EQ(list->Cell(0, 1), "234Hz");  // bin 20 at 48 kHz
+        EXPECT_EQ(list->Cell(0, 2), "0.191666");
+        const std::vector<std::string> row3 = {"3", "1172Hz", "0.5", "2", "7"};
+        for (int column = 0; column < 5; ++column) {
+            EXPECT_EQ(list->Cell(3, column), row3[column]);
+        }
+        EXPECT_EQ(dialog.lvUiFreqEdit->ItemCount(), 160);
+        EXPECT_EQ(dialog.lvUiFreqEdit->Cell(159, 2), "1");
+        ASSERT_EQ(dialog.CbFreq->Items().Count(), 2047);
+        EXPECT_EQ(dialog.CbFreq->Items().Strings(0), "11Hz");
+        EXPECT_EQ(dialog.CbLb->Items().Count(), 31);
+        EXPECT_EQ(dialog.CbLb->Items().Strings(30), "30");
+        for (TControl* editor : std::initializer_list<TControl*>{
+                 dialog.CbFreq, dialog.CbLb, dialog.CbRb, dialog.DeviceGain, dialog.cbUiFreq,
+                 dialog.cbUiLb, dialog.cbUiRb, dialog.UiGainEdit}) {
+            EXPECT_FALSE(editor->Visible());
+        }
+
+        // The frequency of row 3: its combo over the cell, on its bin.
+        ClickCell(list, 3, 1);
+        ASSERT_TRUE(dialog.CbFreq->Visible());
+        const TRect cell = list->CellRect(3, 1);
+        EXPECT_EQ(dialog.CbFreq->Left(), list->Left() + cell.Left);
+        EXPECT_EQ(dialog.CbFreq->Top(), list->Top() + cell.Top);
+        EXPECT_EQ(dialog.CbFreq->Width(), cell.Width());
+        EXPECT_EQ(dialog.CbFreq->ItemIndex(), 99);
+        Pick(dialog.CbFreq, 2046);  // bin 2047, beyond what the loader keeps
+        EXPECT_EQ(c.DeviceFreqBand[3].Freq, 2047u);
+        EXPECT_EQ(list->Cell(3, 1), "24000Hz");
+        // The mix counts: one combo at a time.
+        ClickCell(list, 3, 4);
+        EXPECT_FALSE(dialog.CbFreq->Visible());
+        ASSERT_TRUE(dialog.CbRb->Visible());
+        EXPECT_EQ(dialog.CbRb->ItemIndex(), 7);
+        Pick(dialog.CbRb, 30);
+        EXPECT_EQ(c.DeviceFreqBand[3].RBandMixCount, 30u);
+        EXPECT_EQ(list->Cell(3, 4), "30");
+        // The Index column and the space right of the last column open nothing.
+        ClickCell(list, 5, 0);
+        EXPECT_TRUE(dialog.CbRb->Visible());
+        const TRect last = list->CellRect(5, 4);
+        if (last.Right + 5 < list->ClientWidth()) {
+            ClickAt(*list, last.Right + 5, (last.Top + last.Bottom) / 2);
+            EXPECT_TRUE(dialog.CbRb->Visible());
+        }
+        // Scrolled sideways, an editor starts at the list's left edge and is
+        // narrowed by the part out of view.
+        dialog.PageControl1->SetActivePage(dialog.TabSheet2);
+        TListView* bars = dialog.lvUiFreqEdit;
+        bars->SetWidth(bars->ColumnWidth(0) + bars->ColumnWidth(1) + 200);
+        bars->SetHorzScrollPos(bars->ColumnWidth(0) + bars->ColumnWidth(1) / 2);
+        const TRect scrolled = bars->CellRect(0, 1);
+        ASSERT_LT(scrolled.Left, 0);
+        ClickAt(*bars, 5, (scrolled.Top + scrolled.Bottom) / 2);
+        ASSERT_TRUE(dialog.cbUiFreq->Visible());
+        EXPECT_EQ(dialog.cbUiFreq->Left(), bars->Left());
+        EXPECT_EQ(dialog.cbUiFreq->Width(), scrolled.Right);
+    });
+    const ConfigBlock saved = Saved();
+    EXPECT_EQ(saved.DeviceFreqBand[3].RBandMixCount, 30u);
+    // Saved unaltered; the loader replaces it at the next start.
+    EXPECT_NE(ReadSettings().find("[DeviceFreqBand3]\nFreq=2047"), std::string::npos);
+}
+
+TEST_F(SettingsDialog, AKeyboardGainEnteredReachesTheKeyboardWhileTheDialogIsOpen) {
+    WriteSettings();
+    TestForm1& form = Start();
+    form.Show();
+    Connect(form);
+    // The loudest byte of keyboard band 0 in the frames that come after a
+    // bin-20 tone.
+    auto bandByteWithTone = [&] {
+        const std::size_t before = BandFrames().size();
+        Play(Bin20Tone(), 10);
+        EXPECT_TRUE(PumpUntil([&] { return BandFrames().size() >= before + 2; }));
+        int loudest = 0;
+        const auto frames = BandFrames();
+        for (std::size_t i = before; i < frames.size(); ++i) {
+            loudest = std::max<int>(loudest, frames[i].frame[2]);
+        }
+        return loudest;
+    };
+    int before = 0;
+    int after = 0;
+    WithDialog([&](TwCfg& dialog) {
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        before = bandByteWithTone();
+        ClickCell(dialog.lvdeviceedit, 0, 2);
+        ASSERT_TRUE(dialog.DeviceGain->Visible());
+        EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
+        QTest::keyClicks(dialog.DeviceGain->Widget(), "1");  // replaces the selected text
+        Enter(dialog.DeviceGain);
+        EXPECT_FALSE(dialog.DeviceGain->Visible());
+        EXPECT_EQ(dialog.lvdeviceedit->Cell(0, 2), "1");
+        after = bandByteWithTone();
+    });
+    // 20 x 0.191666 x ln(1588) = 28, then 20 x 1 x ln(1588) = 147.
+    EXPECT_GE(before, 20);
+    EXPECT_LE(before, 35);
+    EXPECT_GE(after, 130);
+    EXPECT_EQ(Saved().DeviceFreqBand[0].Gain, 1.0);
+}
+
+TEST_F(SettingsDialog, AGainOutsideItsRangeOrNoNumberIsRefusedAndKeepsTheFocus) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        ClickCell(dialog.lvdeviceedit, 4, 2);
+        struct Refused {
+            const char* text;
+            bool pasted;
+        };
+        for (const Refused& r : {Refused{"0.0005", false}, Refused{"1.5", false},
+                                 Refused{".", false}, Refused{"0,5", true}, Refused{"", true},
+                                 Refused{"0.5.5", true}, Refused{"1e-1", true}}) {
+            SCOPED_TRACE(r.text);
+            if (r.pasted) {
+                Paste(dialog.DeviceGain, r.text);
+            } else {
+                Type(dialog.DeviceGain, r.text);
+            }
+            Enter(dialog.DeviceGain);
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_TRUE(dialog.DeviceGain->Visible());
+            EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
+            // Leaving it is refused too: the focus comes back.
+            Paste(dialog.DeviceGain, r.text);
+            Leave(dialog);
+            EXPECT_TRUE(dialog.DeviceGain->Focused());
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
+        }
+        Type(dialog.DeviceGain, "0.5");
+        Enter(dialog.DeviceGain);
+        EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.5);
+        EXPECT_EQ(dialog.lvdeviceedit->Cell(4, 2), "0.5");
+
+        // The display bands take gains up to 200.
+        dialog.PageControl1->SetActivePage(dialog.TabSheet2);
+        ClickCell(dialog.lvUiFreqEdit, 2, 2);
+        Type(dialog.UiGainEdit, "150");
+        Enter(dialog.UiGainEdit);
+        EXPECT_EQ(c.UIFreqBand[2].Gain, 150.0);
+        EXPECT_FALSE(dialog.UiGainEdit->Visible());
+    });
+    EXPECT_EQ(Saved().UIFreqBand[2].Gain, 150.0);
+}
+
+// A gain is stored into the band whose cell its editor was opened on,
+// whatever the list's selection became before it was committed.
+TEST_F(SettingsDialog, AGainGoesToTheRowItsEditorWasOpenedOn) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        TListView* list = dialog.lvdeviceedit;
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        // A refused gain keeps its edit while a click selects another row.
+        ClickCell(list, 3, 2);
+        Type(dialog.DeviceGain, "5");
+        Enter(dialog.DeviceGain);
+        ClickCell(list, 7, 1);
+        EXPECT_EQ(list->ItemIndex(), 7);
+        EXPECT_TRUE(dialog.DeviceGain->Focused());
+        EXPECT_FALSE(dialog.CbFreq->Visible());
+        Type(dialog.DeviceGain, "0.25");
+        Enter(dialog.DeviceGain);
+        EXPECT_EQ(c.DeviceFreqBand[3].Gain, 0.25);
+        EXPECT_EQ(c.DeviceFreqBand[7].Gain, 0.191666);
+        EXPECT_EQ(list->Cell(3, 2), "0.25");
+
+        // A click below the last row clears the selection and commits.
+        ClickCell(list, 5, 2);
+        Type(dialog.DeviceGain, "0.75");
+        ClickBelowTheRows(list);
+        EXPECT_EQ(list->ItemIndex(), -1);
+        EXPECT_FALSE(dialog.DeviceGain->Visible());
+        EXPECT_EQ(c.DeviceFreqBand[5].Gain, 0.75);
+        for (int band : {0, 4, 6, 21}) {
+            EXPECT_EQ(c.DeviceFreqBand[band].Gain, 0.191666) << band;
+        }
+        // A combo picks for its own row too.
+        ClickCell(list, 9, 3);
+        list->SetItemIndex(-1);
+        Pick(dialog.CbLb, 12);
+        EXPECT_EQ(c.DeviceFreqBand[9].LBandMixCount, 12u);
+    });
+}
+
+TEST_F(SettingsDialog, TheDisplayListsMenuResetsAColumnOfEveryBar) {
+    WriteSettings("[UIFreqBand10]\nFreq=300\nGain=50\nLBandMixCount=3\nRBandMixCount=4\n");
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        dialog.PageControl1->SetActivePage(dialog.TabSheet2);
+        TListView* list = dialog.lvUiFreqEdit;
+        const TRect cell = list->CellRect(1, 1);
+        modal_.AnswerMenu(0);  // "频率默认(Default Frequency)"
+        ClickAt(*list, cell.Left + 5, cell.Top + 3, mbRight);
+        ASSERT_EQ(modal_.Log().back().What, ScriptedModal::Shown::Menu);
+        EXPECT_EQ(modal_.Log().back().ShownMenu, dialog.PopupMenu1);
+        ASSERT_EQ(dialog.PopupMenu1->Count(), 4);
+        EXPECT_EQ(dialog.PopupMenu1->Items(0)->Caption(), "频率默认(Default Frequency)");
+        EXPECT_EQ(dialog.PopupMenu1->Items(3)->Caption(), "右侧混合频段为0(Right Default Zero)");
+        EXPECT_EQ(c.UIFreqBand[0].Freq, 5u);
+        EXPECT_EQ(c.UIFreqBand[159].Freq, 164u);
+        EXPECT_EQ(list->Cell(159, 1), FrequencyText(164, form.State->BinWidth));
+        EXPECT_EQ(c.UIFreqBand[10].Gain, 50.0);  // the other columns stay
+        dialog.N2->Click();
+        EXPECT_EQ(c.UIFreqBand[10].Gain, 1.0);
+        EXPECT_EQ(list->Cell(10, 2), "1");
+        dialog.N01->Click();
+        dialog.N02->Click();
+        EXPECT_EQ(c.UIFreqBand[10].LBandMixCount, 0u);
+        EXPECT_EQ(c.UIFreqBand[10].RBandMixCount, 0u);
+        EXPECT_EQ(list->Cell(10, 4), "0");
+        // The keyboard list has no menu.
+        modal_.ClearLog();
+        dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+        ClickCell(dialog.lvdeviceedit, 1, 1);
+        const TRect kb = dialog.lvdeviceedit->CellRect(2, 1);
+        ClickAt(*dialog.lvdeviceedit, kb.Left + 5, kb.Top + 3, mbRight);
+        EXPECT_TRUE(modal_.Log().empty());
+    });
+    EXPECT_EQ(Saved().UIFreqBand[159].Freq, 164u);
+}
+
+}  // namespace
