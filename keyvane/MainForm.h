@@ -447,9 +447,9 @@ public:
         TLabel* LitLabel = nullptr;
         TPanel* Lit = nullptr;  // Panel23, 25, 27: the description of the lit function
         TLabel* DarkLabel = nullptr;
-        TPanel* Dark = nullptr;         // Panel24, 26, 28
-        TCheckBox* Enabled = nullptr;   // CheckBox8 .. CheckBox10
-        TButton* Upload = nullptr;      // Button34 .. Button36
+        TPanel* Dark = nullptr;        // Panel24, 26, 28
+        TCheckBox* Enabled = nullptr;  // CheckBox8 .. CheckBox10
+        TButton* Upload = nullptr;     // Button34 .. Button36
     };
     void CreateIndicatorGroups();        // editors/IndicatorsLayout.cpp
     void CreateIndicatorActionGroups();  // editors/IndicatorsLayout.cpp
@@ -534,8 +534,8 @@ public:
     TImage* Image5 = nullptr;
     TImage* Image6 = nullptr;
     TImage* Image7 = nullptr;
-    TButton* Button33 = nullptr;     // upload the selected group
-    TGroupBox* GroupBox18 = nullptr;  // colour order and brightness
+    TButton* Button33 = nullptr;            // upload the selected group
+    TGroupBox* GroupBox18 = nullptr;        // colour order and brightness
     TRadioButton* RadioButton34 = nullptr;  // GRB
     TRadioButton* RadioButton35 = nullptr;  // RGB
     TTrackBar* WS2812_Brightness = nullptr;

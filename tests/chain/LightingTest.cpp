@@ -70,8 +70,8 @@ TEST_F(LightingEditor, BlockIsTakenWhenItsLastChunkArrives) {
         block[i] = static_cast<std::uint8_t>(i * 7 + 1);
     }
     block[lighting::kEffectCount] = 15;
-    // The actions' enable bytes hold 0 or 1: their check boxes write what
-    // they show back into the block.
+    // The indicator actions' enabled bytes as their check boxes write them
+    // back when they are shown (0 or 1), so the block stays as it came.
     for (int i = 0; i < 3; ++i) {
         block[lighting::IndicatorAction(i)] = 1;
     }
