@@ -21,7 +21,6 @@
 namespace {
 
 std::atomic<char> decimalOverride{'\0'};
-std::atomic<unsigned> tempCounter{0};
 
 bool IsSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
@@ -63,21 +62,6 @@ std::string Upper(std::string_view text) {
 
 bool IsBlank(const std::string& line) {
     return TrimView(line).empty();
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -255,31 +239,8 @@ bool TIniFile::UpdateFile() {
     if (path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path(), error);
     }
-    // A name of our own in the same folder, so that the rename below is a
-    // plain replacement on one file system.
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = fileName_ + "." + std::to_string(::getpid()) + "." +
-               std::to_string(tempCounter.fetch_add(1)) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false;
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    struct stat old {};
-    if (::stat(fileName_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(fd, old.st_mode & 07777);  // the file keeps who may read it
-    }
-    bool ok = WriteAll(fd, Text());
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), fileName_.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
+    const std::string text = Text();
+    if (!WriteFileAtomically(fileName_, text.data(), text.size())) {
         return false;
     }
     dirty_ = false;
