@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AreaFiles.h"
+#include "BacklightPicture.h"
 #include "BuzzerBlock.h"
 #include "FirmwareFile.h"
 #include "FunctionLayer.h"
@@ -197,8 +199,8 @@ public:
 
     // ------------------------------------------------ replies of the editors
     // Called by the keyboard reply dispatch with each report of their code;
-    // each runs its own assembler step (Assemblers.For(code)). Empty in
-    // MainFormPending.cpp until their editor lands.
+    // each runs its own assembler step (Assemblers.For(code)) in its editor's
+    // file.
     void OnFunctionLayerData(const std::uint8_t Frame[64]);
     void OnTriggerLayerData(const std::uint8_t Frame[64]);
     void OnLayerStateData(const std::uint8_t Frame[64]);
@@ -269,11 +271,6 @@ public:
     TButton* Button24 = nullptr;
     TButton* Button25 = nullptr;  // previous effect
     TButton* Button26 = nullptr;  // next effect
-
-    // ------------------------------------------------ refreshes of editors still to come
-    // Called after each lighting block; stubs in MainFormPending.cpp until
-    // their editors land.
-    void ShowCustomEffectGroup();
 
     // ------------------------------------------------ power-off flags and buzzer
     // (editors/PowerAndBuzzer.cpp)
@@ -364,6 +361,85 @@ public:
         std::int32_t Column = 0;  // 0 to 8; 0 the group's own column
         std::int32_t Row = 0;
     } LockKeyPopupCell;  // the cell of the last right click on LockKeyEdit
+
+    // ------------------------------------------------ custom colour pictures and effect groups
+    // (editors/CustomPictures*.cpp) TabSheet12: the picture chosen in
+    // ComboBox10 as a matrix of cells on Panel30, as key images on Panel29
+    // and as a preview of one pixel per key; the custom effect group chosen
+    // in ComboBox8. Images carry their cell in their Tag (column x 256 + row).
+    void CreateCustomPictureTab();
+    // The custom effect group chosen, from the lighting block.
+    void ShowCustomEffectGroup();
+    // Paint one matrix cell or key image; Store also writes the colour into
+    // the picture chosen; Grey turns it into the grey that single-colour
+    // LEDs show.
+    void PaintMatrixCell(TImage* Cell, TColor Colour, bool Store, bool Grey);
+    void PaintKeyCell(TImage* Key, TColor Colour, bool Store, bool Grey);
+    static void SplitCellTag(int Tag, int& Column, int& Row);
+    void ShowBacklightPicture();
+    void CustomMatrixIconClick(TObject* Sender);
+    void CUstomKbIconClick(TObject* Sender);
+    void Button42Click(TObject* Sender);  // random colours
+    void Button43Click(TObject* Sender);  // one colour
+    void Button41Click(TObject* Sender);  // colours from a BMP file
+    void ComboBox10Change(TObject* Sender);
+    void Button40Click(TObject* Sender);  // download the picture chosen
+    void Button39Click(TObject* Sender);  // upload it
+    void ComboBox8Change(TObject* Sender);
+    void ComboBox9Change(TObject* Sender);
+    void RadioButton24Click(TObject* Sender);  // RadioButton24 .. RadioButton28 by Tag
+    void TrackBar7Change(TObject* Sender);
+    void Button37Click(TObject* Sender);  // upload the eight groups
+    // The picture chosen in ComboBox10, -1 while the list is empty.
+    int SelectedPicture();
+    // The matrix cell and key image of cell (Column, Row); null where there
+    // is none.
+    TImage* MatrixCellAt(int Column, int Row);
+    TImage* KeyImageAt(int Column, int Row);
+    // The fills of the three colouring buttons: each cell of the matrix gets
+    // ColourOf(column, row) (none: it keeps its colour) in the preview, its
+    // key image and, stored, its matrix cell. FromPreview: the matrix cell
+    // takes the colour back from the preview once the key is painted.
+    void ColourEveryCell(const std::function<std::optional<TColor>(int Column, int Row)>& ColourOf,
+                         bool FromPreview);
+    void DeleteCustomPictureImages();
+    void EnablePictureButtons();
+    TPanel* Panel29 = nullptr;  // the key picture
+    TGroupBox* GroupBox13 = nullptr;
+    TLabel* Label23 = nullptr;
+    TLabel* Label24 = nullptr;
+    TComboBox* ComboBox8 = nullptr;  // the effect group, "0" .. "7"
+    TComboBox* ComboBox9 = nullptr;  // its picture, "0" .. "99"
+    // RadioButton24 .. RadioButton28, by mode.
+    std::array<TRadioButton*, custom_effect::kModes> CustomModeButtons{};
+    TTrackBar* TrackBar7 = nullptr;  // its speed
+    TButton* Button37 = nullptr;
+    TGroupBox* GroupBox14 = nullptr;
+    TLabel* Label25 = nullptr;
+    TComboBox* ComboBox10 = nullptr;  // the picture shown, "0" .. "99"
+    TButton* Button40 = nullptr;
+    TButton* Button39 = nullptr;
+    TButton* Button41 = nullptr;
+    TButton* Button42 = nullptr;
+    TButton* Button43 = nullptr;
+    TPanel* Panel30 = nullptr;  // the matrix and the preview
+    std::array<::BacklightPicture, kBacklightPictureCount> BacklightPicture{};
+    struct KeyLabel {
+        std::string Label;
+        std::int32_t KeyNumber = 0;
+    };
+    std::array<KeyLabel, kKeyTableCells> KeyLabelEntry{};  // cell (c, r) at 6c + r
+    struct {
+        std::int32_t Columns = 0;
+        std::int32_t Rows = 0;
+    } CustomBacklightSize;  // of the last build
+    TImage* PicturePreview = nullptr;
+    std::array<TImage*, kKeyTableCells> CustomKeyImages{};    // at 6c + r
+    std::array<TImage*, kKeyTableCells> CustomMatrixCells{};  // at 6c + r
+    // The picture a download asked for, -1 while none is on its way.
+    std::int32_t RequestedPicture = -1;
+    // Button37 may upload only groups that came from the keyboard.
+    bool CustomEffectsRead = false;
     // ------------------------------------------------ trigger-layer editor (editors/TriggerLayers*.cpp)
     TPageControl* PageControl2 = nullptr;  // the five lists
     TTabSheet* TabSheet3 = nullptr;        // Fn keys
@@ -447,9 +523,9 @@ public:
         TLabel* LitLabel = nullptr;
         TPanel* Lit = nullptr;  // Panel23, 25, 27: the description of the lit function
         TLabel* DarkLabel = nullptr;
-        TPanel* Dark = nullptr;         // Panel24, 26, 28
-        TCheckBox* Enabled = nullptr;   // CheckBox8 .. CheckBox10
-        TButton* Upload = nullptr;      // Button34 .. Button36
+        TPanel* Dark = nullptr;        // Panel24, 26, 28
+        TCheckBox* Enabled = nullptr;  // CheckBox8 .. CheckBox10
+        TButton* Upload = nullptr;     // Button34 .. Button36
     };
     void CreateIndicatorGroups();        // editors/IndicatorsLayout.cpp
     void CreateIndicatorActionGroups();  // editors/IndicatorsLayout.cpp
@@ -534,8 +610,8 @@ public:
     TImage* Image5 = nullptr;
     TImage* Image6 = nullptr;
     TImage* Image7 = nullptr;
-    TButton* Button33 = nullptr;     // upload the selected group
-    TGroupBox* GroupBox18 = nullptr;  // colour order and brightness
+    TButton* Button33 = nullptr;            // upload the selected group
+    TGroupBox* GroupBox18 = nullptr;        // colour order and brightness
     TRadioButton* RadioButton34 = nullptr;  // GRB
     TRadioButton* RadioButton35 = nullptr;  // RGB
     TTrackBar* WS2812_Brightness = nullptr;

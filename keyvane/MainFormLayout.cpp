@@ -37,6 +37,7 @@ void TMainForm::CreateDesignedControls() {
     CreateFunctionLayerTab();
     CreateMacroTab();
     CreateLockKeyTab();
+    CreateCustomPictureTab();
     CreateSystemTab();
     // The trigger-layer tab's sub-tabs first: the layer-state controls lie
     // over the free end of their row.

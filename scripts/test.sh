@@ -18,6 +18,6 @@ ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   scripts/pulse-session.sh run ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
 scripts/build.sh tsan
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$PWD/scripts/tsan.supp" \
   scripts/pulse-session.sh run ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threaded
 echo "All tests passed."

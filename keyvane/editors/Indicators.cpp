@@ -52,8 +52,8 @@ void TMainForm::ShowIndicators() {
             c.SwitchLed->SetChecked(true);
         }
         ShowIndicatorLedLabel(i);
-        c.Follow->SetChecked((LightingBlock.at(record + indicator::kFlags) & indicator::kFollowBit) !=
-                             0);
+        c.Follow->SetChecked(
+            (LightingBlock.at(record + indicator::kFlags) & indicator::kFollowBit) != 0);
         // Effects the buttons do not know leave them as they are.
         const int effect = flags >> indicator::kEffectShift;
         if (effect < indicator::kEffects) {
@@ -179,12 +179,13 @@ void TMainForm::ChooseIndicatorLed(int Indicator) {
         picker->ShowModal();
         picker.reset();
         for (std::size_t k = 0; k < 4; ++k) {
-            LightingBlock.at(record + indicator::kLedByte0 + k) = static_cast<std::uint8_t>(choice[k]);
+            LightingBlock.at(record + indicator::kLedByte0 + k) =
+                static_cast<std::uint8_t>(choice[k]);
         }
     } else {
         int number = LightingBlock.at(record + indicator::kWsLed);
-        auto picker = std::make_unique<TnSelect>(this, 8, 4, 0, wsgroup::kMaxLeds - 1, &number,
-                                                 DpiScale);
+        auto picker =
+            std::make_unique<TnSelect>(this, 8, 4, 0, wsgroup::kMaxLeds - 1, &number, DpiScale);
         picker->ShowModal();
         picker.reset();
         LightingBlock.at(record + indicator::kWsLed) = static_cast<std::uint8_t>(number);

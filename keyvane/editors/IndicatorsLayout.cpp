@@ -35,12 +35,13 @@ void TMainForm::CreateIndicatorGroups() {
         const auto& n = names[i];
         c.Group = NewControl<TGroupBox>(TabSheet10, Numbered("GroupBox", n.Group), 456 + 268 * i, 8,
                                         264, 330, n.Caption);
-        c.SourcePanel = NewControl<TPanel>(c.Group, Numbered("IndicatorSourcePanel", i), 8, 20, 248,
-                                           68);
+        c.SourcePanel =
+            NewControl<TPanel>(c.Group, Numbered("IndicatorSourcePanel", i), 8, 20, 248, 68);
         c.SourcePanel->SetBevelOuter(bvNone);
-        c.On = NewControl<TCheckBox>(c.SourcePanel, Numbered("CheckBox", n.On), 6, 2, 236, 20, "启用");
-        c.SwitchLed = NewControl<TRadioButton>(c.SourcePanel, Numbered("RadioButton", n.SwitchLed), 6,
-                                               24, 236, 20, "轴灯");
+        c.On =
+            NewControl<TCheckBox>(c.SourcePanel, Numbered("CheckBox", n.On), 6, 2, 236, 20, "启用");
+        c.SwitchLed = NewControl<TRadioButton>(c.SourcePanel, Numbered("RadioButton", n.SwitchLed),
+                                               6, 24, 236, 20, "轴灯");
         c.Ws2812 = NewControl<TRadioButton>(c.SourcePanel, Numbered("RadioButton", n.Ws2812), 6, 46,
                                             236, 20, "WS2812灯珠");
         c.Follow = NewControl<TCheckBox>(c.Group, Numbered("CheckBox", n.Follow), 14, 96, 242, 20,
@@ -50,14 +51,16 @@ void TMainForm::CreateIndicatorGroups() {
                 c.Group, Numbered("RadioButton", n.FirstEffect + e), 14, 122 + 22 * e, 242, 20);
         }
         c.Swatch = NewControl<TImage>(c.Group, Numbered("Image", i + 1), 14, 214, 49, 30);
-        c.LedLabel = NewControl<TLabel>(c.Group, Numbered("Label", n.Label), 72, 221, 184, 16, "轴灯");
+        c.LedLabel =
+            NewControl<TLabel>(c.Group, Numbered("Label", n.Label), 72, 221, 184, 16, "轴灯");
         c.Choose = NewControl<TButton>(c.Group, Numbered("Button", n.Choose), 14, 254, 236, 28,
                                        "选择灯珠");
-        c.Apply = NewControl<TButton>(c.Group, Numbered("Button", n.Apply), 14, 288, 236, 28, "应用");
+        c.Apply =
+            NewControl<TButton>(c.Group, Numbered("Button", n.Apply), 14, 288, 236, 28, "应用");
 
-        for (TControl* control : std::initializer_list<TControl*>{
-                 c.Group, c.On, c.SwitchLed, c.Ws2812, c.Follow, c.Swatch, c.LedLabel, c.Choose,
-                 c.Apply}) {
+        for (TControl* control :
+             std::initializer_list<TControl*>{c.Group, c.On, c.SwitchLed, c.Ws2812, c.Follow,
+                                              c.Swatch, c.LedLabel, c.Choose, c.Apply}) {
             control->SetTag(i);
         }
         // The design's choices, before the handlers are bound: the labels
@@ -75,21 +78,24 @@ void TMainForm::CreateIndicatorGroups() {
 }
 
 void TMainForm::CreateIndicatorActionGroups() {
-    const char* captions[indicator::kCount] = {"CAPS指示灯动作", "SCROLL指示灯动作", "NUM指示灯动作"};
+    const char* captions[indicator::kCount] = {"CAPS指示灯动作", "SCROLL指示灯动作",
+                                               "NUM指示灯动作"};
     for (int i = 0; i < indicator::kCount; ++i) {
         IndicatorActionControls& c = IndicatorActions.at(static_cast<std::size_t>(i));
         c.Group = NewControl<TGroupBox>(TabSheet11, Numbered("GroupBox", 10 + i), 8 + 416 * i, 296,
                                         408, 170, captions[i]);
-        c.LitLabel = NewControl<TLabel>(c.Group, Numbered("Label", 17 + 2 * i), 12, 22, 380, 16,
-                                        "灯亮时");
+        c.LitLabel =
+            NewControl<TLabel>(c.Group, Numbered("Label", 17 + 2 * i), 12, 22, 380, 16, "灯亮时");
         c.Lit = NewControl<TPanel>(c.Group, Numbered("Panel", 23 + 2 * i), 12, 40, 384, 32);
-        c.DarkLabel = NewControl<TLabel>(c.Group, Numbered("Label", 18 + 2 * i), 12, 78, 380, 16,
-                                         "灯灭时");
+        c.DarkLabel =
+            NewControl<TLabel>(c.Group, Numbered("Label", 18 + 2 * i), 12, 78, 380, 16, "灯灭时");
         c.Dark = NewControl<TPanel>(c.Group, Numbered("Panel", 24 + 2 * i), 12, 96, 384, 32);
-        c.Enabled = NewControl<TCheckBox>(c.Group, Numbered("CheckBox", 8 + i), 12, 138, 240, 20, "启用");
-        c.Upload = NewControl<TButton>(c.Group, Numbered("Button", 34 + i), 276, 134, 120, 28, "写入");
-        for (TControl* control : std::initializer_list<TControl*>{c.Group, c.Lit, c.Dark, c.Enabled,
-                                                                  c.Upload}) {
+        c.Enabled =
+            NewControl<TCheckBox>(c.Group, Numbered("CheckBox", 8 + i), 12, 138, 240, 20, "启用");
+        c.Upload =
+            NewControl<TButton>(c.Group, Numbered("Button", 34 + i), 276, 134, 120, 28, "写入");
+        for (TControl* control :
+             std::initializer_list<TControl*>{c.Group, c.Lit, c.Dark, c.Enabled, c.Upload}) {
             control->SetTag(i);
         }
         c.Lit->OnMouseDown = Bind(this, &TMainForm::Panel23MouseDown);

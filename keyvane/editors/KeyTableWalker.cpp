@@ -12,10 +12,14 @@ int Scaled(int value, float scale) {
 
 }  // namespace
 
+KeyMatrixSize KeyTableSize(std::span<const std::uint8_t, kHwConfigSize> Image) {
+    return {std::min<int>(Image[kMatrixColumnsOffset], kKeyTableColumns),
+            std::min<int>(Image[kMatrixRowsOffset], kKeyTableRows)};
+}
+
 std::vector<KeyCell> KeyTableCells(std::span<const std::uint8_t, kHwConfigSize> Image,
                                    float Scale) {
-    const int columns = std::min<int>(Image[kMatrixColumnsOffset], kKeyTableColumns);
-    const int rows = std::min<int>(Image[kMatrixRowsOffset], kKeyTableRows);
+    const auto [columns, rows] = KeyTableSize(Image);
     std::vector<KeyCell> cells;
     cells.reserve(static_cast<std::size_t>(columns * rows));
     for (int c = 0; c < columns; ++c) {
@@ -34,6 +38,9 @@ std::vector<KeyCell> KeyTableCells(std::span<const std::uint8_t, kHwConfigSize> 
             cell.KeyNumber = entry[8];
             cell.LedFirst = entry[0];
             cell.LedSecond = static_cast<std::uint8_t>(entry[1] & 0x7F);
+            for (std::size_t i = 9; i < 14 && entry[i] != 0; ++i) {
+                cell.Label += static_cast<char>(entry[i]);
+            }
             cell.Left = Scaled(entry[2] | (entry[3] << 8), Scale);
             cell.Top = Scaled(entry[4] | (entry[5] << 8), Scale);
             cell.Width = Scaled(size & 0x1FF, Scale);

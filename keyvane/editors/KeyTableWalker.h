@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "HwConfigLayout.h"
@@ -25,6 +26,7 @@ struct KeyCell {
     int KeyNumber = 0;           // 0..175: the index of every per-key table, the key image's Tag
     std::uint8_t LedFirst = 0;   // the key's switch LED (byte 0 of the entry)
     std::uint8_t LedSecond = 0;  // bits 0-6 of byte 1
+    std::string Label;           // up to five ASCII characters, ending at a NUL
     // Where the key sits on the picture at the given scale: each designed
     // value (pixels at 96 dpi) times the scale, truncated.
     int Left = 0;
@@ -32,6 +34,13 @@ struct KeyCell {
     int Width = 0;
     int Height = 0;
 };
+
+// The matrix the description claims, held to the table's 22 x 6.
+struct KeyMatrixSize {
+    int Columns = 0;
+    int Rows = 0;
+};
+KeyMatrixSize KeyTableSize(std::span<const std::uint8_t, kHwConfigSize> Image);
 
 // The present keys, column by column and rows inside, as the pictures place
 // them. At most kKeyTableCells.

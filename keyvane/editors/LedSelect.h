@@ -16,8 +16,8 @@ class TLedSel : public TForm {
 public:
     // The four results are written only when the user clicks a key; the
     // caller preloads them.
-    TLedSel(TComponent* Owner, TMainForm* main, int* ledByte0, int* ledByte1, int* column,
-            int* row, float scale);
+    TLedSel(TComponent* Owner, TMainForm* main, int* ledByte0, int* ledByte1, int* column, int* row,
+            float scale);
     ~TLedSel() override;
 
     void BuildKeyPicture();

@@ -53,4 +53,5 @@ void TMainForm::CreateTriggerLayerTab() {
     Button10->OnClick = Bind(this, &TMainForm::Button10Click);
 
     Panel10 = NewControl<TPanel>(TabSheet2, "Panel10", 18, 293, 1230, 383);
+    Panel10->SetBevelOuter(bvNone);
 }

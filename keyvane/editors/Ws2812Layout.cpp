@@ -41,8 +41,8 @@ void TMainForm::CreateWs2812Groups() {
         {&TMainForm::RadioButton32, "RadioButton32"}, {&TMainForm::RadioButton33, "RadioButton33"},
     };
     for (int e = 0; e < wsgroup::kEffects; ++e) {
-        TRadioButton* button = NewControl<TRadioButton>(GroupBox8, effects[e].Name,
-                                                        e < 5 ? 12 : 262, 48 + 24 * (e % 5), 246, 20);
+        TRadioButton* button = NewControl<TRadioButton>(
+            GroupBox8, effects[e].Name, e < 5 ? 12 : 262, 48 + 24 * (e % 5), 246, 20);
         this->*effects[e].Button = button;
         WsEffectButtons.at(static_cast<std::size_t>(e)) = button;
     }
@@ -63,7 +63,8 @@ void TMainForm::CreateWs2812Groups() {
     Button33 = NewControl<TButton>(GroupBox8, "Button33", 370, 237, 138, 28, "写入");
     Button33->OnClick = Bind(this, &TMainForm::Button33Click);
 
-    GroupBox18 = NewControl<TGroupBox>(TabSheet11, "GroupBox18", 916, 6, 339, 282, "颜色格式与亮度");
+    GroupBox18 =
+        NewControl<TGroupBox>(TabSheet11, "GroupBox18", 916, 6, 339, 282, "颜色格式与亮度");
     RadioButton34 = NewControl<TRadioButton>(GroupBox18, "RadioButton34", 12, 24, 100, 20, "GRB");
     RadioButton35 = NewControl<TRadioButton>(GroupBox18, "RadioButton35", 120, 24, 100, 20, "RGB");
     RadioButton34->SetChecked(true);

@@ -5,7 +5,7 @@
 // pickers in both languages at 96 and 144 pixels per inch; each list of the
 // trigger-layer tab with a layer read from the simulated keyboard; the macro
 // and lock-key tabs with data; the two lighting tabs with sample records and
-// the LED picker; in both languages at 96 and 144 pixels per inch. Runs
+// the LED picker; all in both languages at 96 and 144 pixels per inch. Runs
 // without a display.
 //
 //   keyvane_screenshots <output folder>
@@ -129,7 +129,8 @@ void ShowSampleLighting(TMainForm& form) {
                                            {0x1B, 0, 255, 0, 30, 0, 0, 0, 0},
                                            {0x00, 0, 0, 255, 31, 0x2A, 0x0B, 19, 1}};
     for (int i = 0; i < 3; ++i) {
-        std::copy_n(indicators[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorRecord(i)));
+        std::copy_n(indicators[i], 9,
+                    block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorRecord(i)));
     }
     const std::uint8_t colours[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
     for (int g = 0; g < 4; ++g) {
@@ -140,7 +141,8 @@ void ShowSampleLighting(TMainForm& form) {
         block.at(at(wsgroup::kEffect)) = g == 0 ? 0 : 2;
         std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kLedList)),
                     wsgroup::kMaxLeds, wsgroup::kNoLed);
-        std::copy_n(colours, 12, block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kColours)));
+        std::copy_n(colours, 12,
+                    block.begin() + static_cast<std::ptrdiff_t>(at(wsgroup::kColours)));
         if (g < 2) {
             block.at(at(wsgroup::kLedCount)) = 8;
             for (int i = 0; i < 8; ++i) {
@@ -376,14 +378,17 @@ void ShootLighting(const fs::path& folder, const fs::path& output) {
             auto* form = new TMainForm(nullptr);
             ShowSampleLighting(*form);
             form->Show();
-            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            const std::string suffix =
+                std::string("_") + language + "_" + std::to_string(ppi) + ".png";
             for (TTabSheet* tab : {form->TabSheet10, form->TabSheet11}) {
                 form->PageControl1->SetActivePage(tab);
                 form->PageControl1Change(form->PageControl1);
-                Save(form->Widget(), output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
+                Save(form->Widget(),
+                     output / ((tab == form->TabSheet10 ? "backlight" : "ws2812") + suffix));
             }
             // The LED picker over the simulated keyboard's description.
-            const kbdsim::HwConfigImage description = kbdsim::BuildHwConfigImage(kbdsim::HwVariant{});
+            const kbdsim::HwConfigImage description =
+                kbdsim::BuildHwConfigImage(kbdsim::HwVariant{});
             std::copy(description.begin(), description.end(), form->HwConfigImage.begin());
             int choice[4] = {};
             auto* picker = new TLedSel(form, form, &choice[0], &choice[1], &choice[2], &choice[3],
@@ -393,6 +398,42 @@ void ShootLighting(const fs::path& folder, const fs::path& output) {
             delete picker;
             form->Close();
             delete form;
+        }
+    }
+}
+
+// The custom-picture tab against the simulated keyboard, its picture 3 read
+// from it.
+void CustomPictureShots(const fs::path& folder, const fs::path& output) {
+    for (int ppi : {96, 144}) {
+        for (const char* language : {"English", "简体中文"}) {
+            {
+                TIniFile skin((folder / "Skin.ini").string());
+                skin.WriteInteger("SkinCfg", "SkinID", 0);
+                skin.WriteString("Language", "Name", std::string(language) + ".ini");
+            }
+            SetScreenPixelsPerInch(ppi, ppi);
+            hid::InstallBackend(
+                std::make_shared<kbdsim::LocalBackend>(kbdsim::Simulator::Create()));
+            auto* form = new TMainForm(nullptr);
+            form->PageControl1->SetActivePage(form->TabSheet12);
+            form->PageControl1Change(form->PageControl1);
+            form->Show();
+            form->Timer1Timer(form->Timer1);
+            bool ready = PumpUntil([&] { return form->Button37->Enabled(); });
+            if (ready) {
+                form->ComboBox10->SetItemIndex(3);
+                form->Button40Click(form->Button40);
+                ready = PumpUntil([&] { return form->Button40->Enabled(); });
+            }
+            if (!ready) {
+                std::fprintf(stderr, "the simulated keyboard did not answer\n");
+            }
+            Save(form->Widget(), output / (std::string("System_") + language + "_" +
+                                           std::to_string(ppi) + "_custom-pictures.png"));
+            form->Close();
+            delete form;
+            hid::RemoveAllBackends();
         }
     }
 }
@@ -466,6 +507,7 @@ int main(int argc, char** argv) {
     FunctionLayerShots(folder, output);
     ShootEditorLists(folder, output);
     ShootLighting(folder, output);
+    CustomPictureShots(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }

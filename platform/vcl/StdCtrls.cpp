@@ -268,14 +268,6 @@ void TComboBox::SetItemIndex(int index) {
     box->setCurrentIndex(index >= 0 && index < box->count() ? index : -1);
 }
 
-void TComboBox::SetFocus() {
-    Widget()->setFocus(Qt::OtherFocusReason);
-}
-
-bool TComboBox::Focused() const {
-    return Widget()->hasFocus();
-}
-
 void TComboBox::SetDropDownCount(int count) {
     static_cast<QComboBox*>(Widget())->setMaxVisibleItems(count);
 }

@@ -108,8 +108,6 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     void SetDropDownCount(int count);
-    void SetFocus();
-    bool Focused() const;
 
     // The user chose an item: OnSelect when set, else OnChange (after OnClick).
     TNotifyEvent OnChange;

@@ -70,11 +70,14 @@ TEST_F(LightingEditor, BlockIsTakenWhenItsLastChunkArrives) {
         block[i] = static_cast<std::uint8_t>(i * 7 + 1);
     }
     block[lighting::kEffectCount] = 15;
-    // The actions' enable bytes hold 0 or 1: their check boxes write what
-    // they show back into the block.
+    // The indicator actions' enabled bytes as their check boxes write them
+    // back when they are shown (0 or 1), so the block stays as it came.
     for (int i = 0; i < 3; ++i) {
         block[lighting::IndicatorAction(i)] = 1;
     }
+    // So does the shown custom effect group's speed bar (1 to 64).
+    block[lighting::CustomEffectGroup(0) + lighting::kCustomGroupSpeed] = 20;
+    block[lighting::CustomEffectGroup(0) + lighting::kCustomGroupSpeed + 1] = 0;
     const std::vector<SentFrame> frames = Chunks(CMD_LIGHTING_DATA, block.data(), block.size());
     ASSERT_EQ(frames.size(), 7u);
     EXPECT_EQ(frames[6][1], 26);

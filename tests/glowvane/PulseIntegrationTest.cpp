@@ -262,7 +262,10 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
         }
     }
     EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
-    EXPECT_LT(silentAfter, 350);
+    // The watchdog's 200 ms, its 50 ms tick and the next band frame, after
+    // what the sink still played until it was suspended; a sanitizer build
+    // adds to it.
+    EXPECT_LT(silentAfter, 400);
 
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
     player = std::make_unique<PacatPlayer>();

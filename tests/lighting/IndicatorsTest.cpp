@@ -71,7 +71,8 @@ TEST_F(Indicators, RecordsShowOnTheirControls) {
     EXPECT_EQ(frame[2], 0x02 | (3 << 4));  // WS2812 written as bit 1, effect 3, off
     EXPECT_TRUE(std::equal(frame.begin() + 2, frame.begin() + 11,
                            form.LightingBlock.begin() + static_cast<std::ptrdiff_t>(Record(2, 0))));
-    EXPECT_TRUE(std::all_of(frame.begin() + 11, frame.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(frame.begin() + 11, frame.end(), [](std::uint8_t b) { return b == 0; }));
     EXPECT_TRUE(PumpUntil([&] { return DeviceLighting() == form.LightingBlock; }));
 }
 

@@ -17,7 +17,8 @@ struct Entry {
 };
 
 void PutEntry(std::uint8_t* image, const Entry& e) {
-    std::uint8_t* at = image + kKeyTableOffset + (e.Column * kKeyTableRows + e.Row) * kKeyTableEntrySize;
+    std::uint8_t* at =
+        image + kKeyTableOffset + (e.Column * kKeyTableRows + e.Row) * kKeyTableEntrySize;
     at[0] = e.Led0;
     at[1] = e.Led1;
     at[2] = static_cast<std::uint8_t>(e.X);
@@ -99,7 +100,8 @@ TEST_F(LedPicker, ShowsPresentKeysWhereTheDescriptionPlacesThemAndGivesTheClicke
     // A description claiming a larger matrix than the table holds, or none.
     form.HwConfigImage[kMatrixColumnsOffset] = 255;
     form.HwConfigImage[kMatrixRowsOffset] = 255;
-    std::fill_n(form.HwConfigImage.data() + kKeyTableOffset, kKeyTableCells * kKeyTableEntrySize, 0x80);
+    std::fill_n(form.HwConfigImage.data() + kKeyTableOffset, kKeyTableCells * kKeyTableEntrySize,
+                0x80);
     {
         int unused = 0;
         TLedSel picker(&form, &form, &unused, &unused, &unused, &unused, 1.0F);

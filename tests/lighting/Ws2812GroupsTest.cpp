@@ -197,9 +197,9 @@ TEST_F(Ws2812Groups, ChangingGroupWritesTheGroupLeftBehindOnce) {
     const SentFrame& frame = sent[0];
     EXPECT_EQ(frame[1], lighting::kWsGroupSize);
     EXPECT_EQ(frame[2], 1);  // the group left behind
-    EXPECT_TRUE(std::equal(frame.begin() + 8, frame.begin() + 8 + lighting::kWsGroupSize,
-                           form.LightingBlock.begin() +
-                               static_cast<std::ptrdiff_t>(lighting::WsGroup(1))));
+    EXPECT_TRUE(
+        std::equal(frame.begin() + 8, frame.begin() + 8 + lighting::kWsGroupSize,
+                   form.LightingBlock.begin() + static_cast<std::ptrdiff_t>(lighting::WsGroup(1))));
     EXPECT_EQ(form.LightingBlock.at(At(1, wsgroup::kEffect)), 8);
     EXPECT_EQ(form.LightingBlock.at(At(1, wsgroup::kSpeed)), 50);
     EXPECT_EQ(form.LightingBlock.at(At(1, wsgroup::kEnabled)), 1);

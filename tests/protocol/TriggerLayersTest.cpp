@@ -1,15 +1,10 @@
 // The trigger-layer tab against the simulated keyboard: the five grids, the
-// download and its reply, clicks on every kind of cell, upload, clear.
-#include <QApplication>
-#include <QWidget>
-#include <cstring>
-
-#include "FuncSelect.h"
+// download and its reply, the key picture, clicks on the cells that need no
+// picker, upload, clear, files.
 #include "KbdsimWindowFixture.h"
 #include "KeyTableWalker.h"
-#include "NumSelect.h"
 #include "ProtocolCodes.h"
-#include "TimeSelect.h"
+#include "TriggerGrid.h"
 #include "TriggerListDesign.h"
 
 namespace {
@@ -45,19 +40,6 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return form.Button6->Enabled(); }));
     }
 
-    // A click in the middle of a cell, through the grid's image.
-    static void ClickCell(MyListView& grid, int column, int row, TMouseButton button = mbLeft) {
-        int x = grid.ColWidth(column) / 2;
-        int y = grid.RowHeight(row) / 2;
-        for (int c = 0; c < column; ++c) {
-            x += grid.ColWidth(c);
-        }
-        for (int r = 0; r < row; ++r) {
-            y += grid.RowHeight(r);
-        }
-        ClickAt(*grid.GridImage(), x, y, button);
-    }
-
     // A click on the key of the picture with the given number.
     static void ClickKey(TMainForm& form, int keyNumber) {
         for (TImage* image : form.TriggerKeyImages) {
@@ -67,78 +49,6 @@ protected:
             }
         }
         ADD_FAILURE() << "no key " << keyNumber << " in the picture";
-    }
-
-    static TColor Fill(MyListView& grid, int column, int row) {
-        int x = 1;
-        int y = 1;
-        for (int c = 0; c < column; ++c) {
-            x += grid.ColWidth(c);
-        }
-        for (int r = 0; r < row; ++r) {
-            y += grid.RowHeight(r);
-        }
-        return grid.GridImage()->Canvas()->Pixel(x, y);
-    }
-
-    std::string Description(TMainForm& form, const std::uint8_t* bytes) {
-        KeyFunction function;
-        std::memcpy(&function, bytes, sizeof function);
-        std::string text;
-        form.KeyFunctionDescription(&function, 1, text);
-        return text;
-    }
-
-    // Answers for the pickers: a number button (checking the grid of
-    // numbers offered), a time typed and taken, a keyboard key.
-    static std::function<void(TForm&)> Number(int cols, int rows, int first, int last, int choice) {
-        return [=](TForm& form) {
-            auto& picker = dynamic_cast<TnSelect&>(form);
-            EXPECT_EQ(picker.Cols, cols);
-            EXPECT_EQ(picker.Rows, rows);
-            EXPECT_EQ(picker.First, first);
-            EXPECT_EQ(picker.Last, last);
-            for (int i = 0; i < picker.ControlCount(); ++i) {
-                auto* button = dynamic_cast<TButton*>(picker.Controls(i));
-                if (button != nullptr && button->Tag() == choice) {
-                    ClickAt(*button, 5, 5);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no button " << choice;
-        };
-    }
-    static std::function<void(TForm&)> Time(const char* text) {
-        return [=](TForm& form) {
-            auto& picker = dynamic_cast<TTSel&>(form);
-            EXPECT_EQ(picker.Min, 10);
-            EXPECT_EQ(picker.Max, 1000);
-            EXPECT_EQ(picker.Edit1->Text(), "10");  // whatever the stored time
-            picker.Edit1->SetText(text);
-            picker.Button1->Click();
-        };
-    }
-    static std::function<void(TForm&)> Key(int usage) {
-        return [=](TForm& form) {
-            auto& picker = dynamic_cast<TFuncSel&>(form);
-            for (int i = 0; i < picker.TabSheet1->ControlCount(); ++i) {
-                auto* button = dynamic_cast<TButton*>(picker.TabSheet1->Controls(i));
-                if (button != nullptr && button->Name().empty() && button->Tag() == usage) {
-                    ClickAt(*button, 5, 5);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "no key " << usage;
-        };
-    }
-
-    // Bytes of every record, each different, enable bits mixed.
-    static TriggerLayerBytes Pattern() {
-        TriggerLayerBytes bytes{};
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-        }
-        return bytes;
     }
 };
 
@@ -178,9 +88,9 @@ TEST_F(TriggerLayers, GridsAreBuiltAsDesignedAtEachScale) {
             }
             EXPECT_EQ(grid->RowHeight(0), static_cast<int>(design.headerHeight * scale));
             EXPECT_EQ(grid->RowHeight(1), static_cast<int>(design.rowHeight * scale));
-            EXPECT_EQ(Fill(*grid, 0, 3), trigger::kHeaderFill);
-            EXPECT_EQ(Fill(*grid, 2, 0), trigger::kHeaderFill);
-            EXPECT_EQ(Fill(*grid, 2, 3), trigger::kNormalFill);
+            EXPECT_EQ(CellFill(*grid, 0, 3), trigger::kHeaderFill);
+            EXPECT_EQ(CellFill(*grid, 2, 0), trigger::kHeaderFill);
+            EXPECT_EQ(CellFill(*grid, 2, 3), trigger::kNormalFill);
         }
         EXPECT_EQ(form.TriggerListView(0)->CellText(3, 0), Text(40));
         EXPECT_EQ(form.TriggerListView(0)->CellText(4, 0), Text(48));
@@ -242,13 +152,13 @@ TEST_F(TriggerLayers, DownloadFillsEveryListFromTheKeyboard) {
 
 TEST_F(TriggerLayers, AReplyIsStoredIntoItsLayerAndShownOnlyIfThatLayerIsEdited) {
     TMainForm& form = Connected();
-    SetSimLayer(2, Pattern());
+    SetSimLayer(2, TriggerPattern());
     Choose(form.ComboBox2, 2);
     Press(form.Button6);
     // The user turns to another layer before the reply is there.
     Choose(form.ComboBox2, 5);
     ASSERT_TRUE(PumpUntil([&] { return form.Button6->Enabled(); }));
-    EXPECT_EQ(form.TriggerLayer[2], Pattern());
+    EXPECT_EQ(form.TriggerLayer[2], TriggerPattern());
     for (int list = 0; list < trigger::ListCount; ++list) {
         EXPECT_EQ(form.TriggerListView(list)->CellText(2, 1), "0") << list;
     }
@@ -265,13 +175,12 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
     struct Case {
         int list, row, column;
         TMouseButton button;
-        int key;                                       // > 0: clicked in the picture after the cell
-        std::size_t byte;                              // within the record
-        std::vector<std::uint8_t> after;               // the field's bytes from `byte` on
-        const char* text;                              // null: the function's description
-        std::function<void(TForm&)> answer = nullptr;  // inside the picker it opens
+        int key;                          // > 0: clicked in the picture after the cell
+        std::size_t byte;                 // within the record
+        std::vector<std::uint8_t> after;  // the field's bytes from `byte` on
+        const char* text;                 // null: the function's description
     };
-    const TriggerLayerBytes pattern = Pattern();
+    const TriggerLayerBytes pattern = TriggerPattern();
     const auto at = [&](int list, int row, std::size_t byte) {
         return pattern[trigger::Record(static_cast<trigger::List>(list), row - 1) + byte];
     };
@@ -307,48 +216,11 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
         {trigger::Repeats, 9, 2, mbRight, 0, 0, {0}, "0"},
         {trigger::FnKeys, 8, 5, mbRight, 0, 10, {0, 0, 0, 0}, nullptr},
         {trigger::TwoInOnes, 2, 6, mbRight, 0, 12, {0, 0, 0, 0}, nullptr},
-        // The left button opens the pickers; a choice keeps the enable bit.
-        {trigger::Combos,
-         6,
-         3,
-         mbLeft,
-         0,
-         0,
-         {std::uint8_t(3 << 1 | (at(1, 6, 0) & 1))},
-         "3",
-         Number(4, 1, 1, 4, 3)},
-        {trigger::Repeats,
-         6,
-         3,
-         mbLeft,
-         0,
-         1,
-         {std::uint8_t(117 << 1 | (at(2, 6, 1) & 1))},
-         "117",
-         Number(13, 10, 0, 127, 117)},
-        {trigger::Holds,
-         6,
-         3,
-         mbLeft,
-         0,
-         1,
-         {std::uint8_t(at(4, 6, 1) & 1)},
-         "0",
-         Number(13, 10, 0, 127, 0)},
-        {trigger::TwoInOnes, 6, 3, mbLeft, 0, 2, {250, 0}, "250ms", Time("250")},
-        {trigger::FnKeys, 6, 4, mbLeft, 0, 6, {KF_KEY, 0x04, 0, 0}, nullptr, Key(0x04)},
-        {trigger::Combos, 6, 9, mbLeft, 0, 10, {KF_KEY, 0x05, 0, 0}, nullptr, Key(0x05)},
-        {trigger::Repeats, 6, 4, mbLeft, 0, 2, {KF_KEY, 0x06, 0, 0}, nullptr, Key(0x06)},
-        {trigger::TwoInOnes, 6, 5, mbLeft, 0, 8, {KF_KEY, 0x07, 0, 0}, nullptr, Key(0x07)},
-        {trigger::Holds, 6, 4, mbLeft, 0, 2, {KF_KEY, 0x08, 0, 0}, nullptr, Key(0x08)},
     };
     for (const Case& c : cases) {
         form.TriggerLayer[0] = pattern;
         form.RefreshTriggerLists(0);
         MyListView& grid = *form.TriggerListView(c.list);
-        if (c.answer) {
-            modal_.AnswerForm(c.answer);
-        }
         ClickCell(grid, c.column, c.row, c.button);
         if (c.key > 0) {
             ClickKey(form, 1);  // overwritten by the next
@@ -404,12 +276,12 @@ TEST_F(TriggerLayers, AKeyClickWritesOnlyIntoAPendingKeyCellOfTheListShown) {
     ClickCell(*form.RepeatKeyListView, 2, 2);
     ClickKey(form, 9);
     EXPECT_EQ(form.TriggerLayer[0][trigger::Record(trigger::Repeats, 1)], 9);
-    EXPECT_EQ(Fill(*form.RepeatKeyListView, 2, 2), trigger::kSelectedFill);
+    EXPECT_EQ(CellFill(*form.RepeatKeyListView, 2, 2), trigger::kSelectedFill);
     // A right click on the pending cell keeps it selected; elsewhere normal.
     ClickCell(*form.RepeatKeyListView, 2, 2, mbRight);
-    EXPECT_EQ(Fill(*form.RepeatKeyListView, 2, 2), trigger::kSelectedFill);
+    EXPECT_EQ(CellFill(*form.RepeatKeyListView, 2, 2), trigger::kSelectedFill);
     ClickCell(*form.RepeatKeyListView, 2, 5, mbRight);
-    EXPECT_EQ(Fill(*form.RepeatKeyListView, 2, 5), trigger::kNormalFill);
+    EXPECT_EQ(CellFill(*form.RepeatKeyListView, 2, 5), trigger::kNormalFill);
 }
 
 TEST_F(TriggerLayers, TheKeyPictureShowsThePresentKeysLessTheFnAndLightingKeys) {
@@ -432,12 +304,6 @@ TEST_F(TriggerLayers, TheKeyPictureShowsThePresentKeysLessTheFnAndLightingKeys) 
         EXPECT_EQ(image->Parent(), form.Panel10);
     }
     EXPECT_EQ(shown, expected);
-    // Leaving a grid gives the keys the keyboard focus.
-    form.Show();
-    QApplication::setActiveWindow(form.Widget());
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(form.FnKeyListView->GridImage()->Widget(), &leave);
-    EXPECT_TRUE(form.Panel10->Focused());
 
     // Another reference layer rebuilds the picture; without the keyboard it
     // stays as it was.
@@ -474,7 +340,7 @@ TEST_F(TriggerLayers, EveryKeyOfAFullTableGetsItsImage) {
 
 TEST_F(TriggerLayers, SaveAndLoadKeepTheEditedLayerAndRefuseOtherFiles) {
     TMainForm& form = Start();
-    form.TriggerLayer[1] = Pattern();
+    form.TriggerLayer[1] = TriggerPattern();
     Choose(form.ComboBox2, 1);
     const std::string file = (folder_ / "layer.TLCfg").string();
     modal_.AnswerFile(file);
@@ -484,8 +350,8 @@ TEST_F(TriggerLayers, SaveAndLoadKeepTheEditedLayerAndRefuseOtherFiles) {
     Choose(form.ComboBox2, 4);
     modal_.AnswerFile(file);
     Press(form.Button9);
-    EXPECT_EQ(form.TriggerLayer[4], Pattern());
-    EXPECT_EQ(form.FnKeyListView->CellText(2, 1), std::to_string(Pattern()[0]));
+    EXPECT_EQ(form.TriggerLayer[4], TriggerPattern());
+    EXPECT_EQ(form.FnKeyListView->CellText(2, 1), std::to_string(TriggerPattern()[0]));
 
     // A function-layer file is refused before anything changes.
     WriteFile("fn.FLCfg", std::string("\x10\x86", 2) + std::string(1408, '\x05'));
@@ -499,32 +365,14 @@ TEST_F(TriggerLayers, SaveAndLoadKeepTheEditedLayerAndRefuseOtherFiles) {
     EXPECT_EQ(form.FnKeyListView->CellText(2, 1), "0");
 }
 
-TEST_F(TriggerLayers, APickerClosedWithoutAChoiceChangesNothing) {
-    TMainForm& form = Start();
-    form.TriggerLayer[0] = Pattern();
-    form.RefreshTriggerLists(0);
-    struct Cell {
-        int list, column;
-    };
-    for (const Cell& c :
-         {Cell{trigger::Combos, 3}, Cell{trigger::Repeats, 3}, Cell{trigger::Holds, 3},
-          Cell{trigger::TwoInOnes, 3}, Cell{trigger::FnKeys, 4}, Cell{trigger::Combos, 9}}) {
-        MyListView& grid = *form.TriggerListView(c.list);
-        const std::string text = grid.CellText(c.column, 7);
-        ClickCell(grid, c.column, 7);  // every dialog is cancelled
-        EXPECT_EQ(form.TriggerLayer[0], Pattern()) << c.list << " " << c.column;
-        EXPECT_EQ(grid.CellText(c.column, 7), text);
-    }
-}
-
 TEST_F(TriggerLayers, ClearAsksAndZeroesOnlyTheEditedLayer) {
     TMainForm& form = Start();
-    form.TriggerLayer[3] = Pattern();
-    form.TriggerLayer[4] = Pattern();
+    form.TriggerLayer[3] = TriggerPattern();
+    form.TriggerLayer[4] = TriggerPattern();
     Choose(form.ComboBox2, 3);
     modal_.AnswerBox(IDNO);
     Press(form.Button8);
-    EXPECT_EQ(form.TriggerLayer[3], Pattern());
+    EXPECT_EQ(form.TriggerLayer[3], TriggerPattern());
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Text, Text(222));
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Caption, "Warning");
@@ -533,7 +381,7 @@ TEST_F(TriggerLayers, ClearAsksAndZeroesOnlyTheEditedLayer) {
     Press(form.Button8);
     const TriggerLayerBytes zero{};
     EXPECT_EQ(form.TriggerLayer[3], zero);
-    EXPECT_EQ(form.TriggerLayer[4], Pattern());
+    EXPECT_EQ(form.TriggerLayer[4], TriggerPattern());
     EXPECT_EQ(form.FnKeyListView->CellText(1, 1), "OFF");
     EXPECT_EQ(form.TwoInOneKeyListView->CellText(3, 64), "0ms");
 }

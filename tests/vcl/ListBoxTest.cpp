@@ -80,7 +80,8 @@ TEST_F(ListBoxes, TheUserCannotClearTheSelection) {
     ClickItem(1);
     ClickItem(1, Qt::ControlModifier);
     EXPECT_EQ(list_->ItemIndex(), 1);
-    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 190));  // below the items
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(60, 190));  // below the items
     EXPECT_EQ(list_->ItemIndex(), 1);
     QTest::keyClick(list_->Widget(), Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(list_->ItemIndex(), 1);
