@@ -24,7 +24,7 @@ enum class Kind { Download, Upload, HwRead, HwWrite, Firmware };
 
 struct Row {
     Kind What;
-    int Area;   // kFileAreas entry (downloads and uploads)
+    int Area;   // kEditorAreas entry (downloads and uploads)
     int Index;  // its layer or group
     Fault How;
     std::uint8_t ArmOn;  // the fault is set as the first report with this code goes out
@@ -35,7 +35,7 @@ struct Row {
 
 // clang-format off
 const Row kRows[] = {
-    // The four editors that keep files: a download with each fault...
+    // The editors' areas: a download with each fault...
     {Kind::Download, 0, 5,  Fault::Unplugged, CMD_READ_FN_LAYER, 9},
     {Kind::Download, 0, 5,  Fault::CutShort,  CMD_READ_FN_LAYER, 0},
     {Kind::Download, 0, 5,  Fault::Dropped,   CMD_READ_FN_LAYER, 0},
@@ -48,11 +48,15 @@ const Row kRows[] = {
     {Kind::Download, 3, 0,  Fault::Unplugged, CMD_READ_LOCK_KEYS, 10},
     {Kind::Download, 3, 0,  Fault::CutShort,  CMD_READ_LOCK_KEYS, 0},
     {Kind::Download, 3, 0,  Fault::Dropped,   CMD_READ_LOCK_KEYS, 0},
+    {Kind::Download, 4, 61, Fault::Unplugged, CMD_READ_PICTURE, 5},
+    {Kind::Download, 4, 61, Fault::CutShort,  CMD_READ_PICTURE, 0},
+    {Kind::Download, 4, 61, Fault::Dropped,   CMD_READ_PICTURE, 0},
     // ...and an upload pulled out in its middle.
     {Kind::Upload, 0, 5,  Fault::Unplugged, CMD_FN_LAYER_DATA, 12},
     {Kind::Upload, 1, 3,  Fault::Unplugged, CMD_TRIG_LAYER_DATA, 30},
     {Kind::Upload, 2, 37, Fault::Unplugged, CMD_MACRO_DATA, 20},
     {Kind::Upload, 3, 0,  Fault::Unplugged, CMD_LOCK_KEY_DATA, 10},
+    {Kind::Upload, 4, 61, Fault::Unplugged, CMD_PICTURE_DATA, 4},
     // The hardware description read when the keyboard is found.
     {Kind::HwRead, 0, 0, Fault::Unplugged, CMD_READ_HW_CONFIG1, 4},
     {Kind::HwRead, 0, 0, Fault::CutShort,  CMD_READ_HW_CONFIG1, 0},
@@ -75,7 +79,7 @@ std::string NameOf(const Row& row) {
     static const char* faults[] = {"unplugged", "reply cut short", "reply dropped"};
     std::string name = kinds[static_cast<int>(row.What)];
     if (row.What == Kind::Download || row.What == Kind::Upload) {
-        name += std::string(" of ") + kFileAreas[row.Area].Name + " " + std::to_string(row.Index);
+        name += std::string(" of ") + kEditorAreas[row.Area].Name + " " + std::to_string(row.Index);
     }
     return name + ", " + faults[static_cast<int>(row.How)];
 }
@@ -105,21 +109,21 @@ protected:
 
     Bytes DeviceArea(const Row& row) {
         const kbdsim::DeviceAreas areas = SimAreas();
-        const FileArea& area = kFileAreas[row.Area];
+        const EditorArea& area = kEditorAreas[row.Area];
         const std::uint8_t* bytes = area.Device(areas, row.Index);
-        return Bytes(bytes, bytes + area.Kind.Size);
+        return Bytes(bytes, bytes + area.Size);
     }
     void SetDeviceArea(const Row& row, const Bytes& bytes) {
         sim_->WithModel([&](kbdsim::KeyboardModel& model) {
-            const FileArea& area = kFileAreas[row.Area];
+            const EditorArea& area = kEditorAreas[row.Area];
             auto* target = const_cast<std::uint8_t*>(area.Device(model.Areas(), row.Index));
             std::copy(bytes.begin(), bytes.end(), target);
         });
     }
     Bytes HeldArea(TMainForm& form, const Row& row) {
-        const FileArea& area = kFileAreas[row.Area];
+        const EditorArea& area = kEditorAreas[row.Area];
         const std::uint8_t* bytes = area.Held(form, row.Index);
-        return Bytes(bytes, bytes + area.Kind.Size);
+        return Bytes(bytes, bytes + area.Size);
     }
     Bytes DeviceHw() {
         const kbdsim::DeviceAreas areas = SimAreas();
@@ -194,10 +198,10 @@ protected:
     void Begin(TMainForm& form, const Row& row) {
         switch (row.What) {
             case Kind::Download:
-                Press(form.*kFileAreas[row.Area].Download);
+                Press(form.*kEditorAreas[row.Area].Download);
                 break;
             case Kind::Upload:
-                Press(form.*kFileAreas[row.Area].Upload);
+                Press(form.*kEditorAreas[row.Area].Upload);
                 break;
             case Kind::HwRead:
                 sim_->Replug();
@@ -272,10 +276,10 @@ TEST_F(FaultTable, EveryTransferSurvivesItsKeyboardFailingInTheMiddle) {
         switch (row.What) {
             case Kind::Download:
             case Kind::Upload: {
-                const FileArea& area = kFileAreas[row.Area];
+                const EditorArea& area = kEditorAreas[row.Area];
                 ShowSheet(form, form.*area.Sheet);
                 area.Show(form, row.Index);
-                const Bytes random = RandomBytes(area.Kind.Size, static_cast<unsigned>(row.Index));
+                const Bytes random = RandomBytes(area.Size, static_cast<unsigned>(row.Index));
                 if (row.What == Kind::Download) {
                     SetDeviceArea(row, random);
                     before = HeldArea(form, row);
@@ -340,7 +344,12 @@ TEST_F(FaultTable, EveryTransferSurvivesItsKeyboardFailingInTheMiddle) {
         }
         EXPECT_EQ(EnabledButtons(form), buttons);
 
-        // The same transfer again, with nothing failing.
+        // The same transfer again, with nothing failing. Finding the
+        // keyboard again rebuilt the picture tab, whose choice starts at
+        // picture 0: the user chooses again.
+        if (row.What == Kind::Download || row.What == Kind::Upload) {
+            kEditorAreas[row.Area].Show(form, row.Index);
+        }
         if (row.What != Kind::HwRead) {
             Begin(form, row);
         }

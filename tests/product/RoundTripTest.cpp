@@ -1,14 +1,16 @@
 // The whole product once round: keyboard A holds seeded random contents in
 // every area. Only through the editors' buttons, pickers and dialogs, every
-// area is downloaded from A and saved to its file; then A is pulled, B
-// (factory settings) is plugged in, every file is loaded and uploaded, and
-// the pieces without files (layer state, lighting records, power-off flags,
-// buzzer) are set through their editors. B then holds what A held, byte for
+// area is downloaded from A and saved to its file where it has one; then A
+// is pulled, B (factory settings) is plugged in, every file is loaded and
+// uploaded, the pictures go up as the window holds them, and the pieces
+// without files (custom effect groups, layer state, lighting records,
+// power-off flags, buzzer) are set through their editors. B then holds what A held, byte for
 // byte, except the bytes named below with their reason.
 #include <algorithm>
 #include <cstring>
 #include <numeric>
 
+#include "BacklightPicture.h"
 #include "FuncSelect.h"
 #include "IndicatorRecord.h"
 #include "LedSelect.h"
@@ -137,10 +139,10 @@ protected:
             }
             for (int g = 0; g < lighting::kCustomEffectGroupCount; ++g) {
                 const std::size_t at = lighting::CustomEffectGroup(g);
-                for (std::size_t k = 0; k < lighting::kCustomGroupSpeed; ++k) {
-                    l[at + k] = byte();
-                }
-                PutU16(&l[at + lighting::kCustomGroupSpeed], 1 + below(64));
+                l[at + custom_effect::kMode] =
+                    static_cast<std::uint8_t>(below(custom_effect::kModes));
+                PutU16(&l[at + custom_effect::kPicture], below(kBacklightPictureCount));
+                PutU16(&l[at + custom_effect::kSpeed], 1 + below(64));
             }
             for (int i = 0; i < indicator::kCount; ++i) {
                 const std::size_t at = lighting::IndicatorRecord(i);
@@ -212,6 +214,18 @@ protected:
     }
 
     // ------------------------------------------------ the editors without files
+    void SetCustomEffects(TMainForm& form, const kbdsim::Bytes<kbdsim::kLightingSize>& want) {
+        ShowSheet(form, form.TabSheet12);
+        for (int g = 0; g < lighting::kCustomEffectGroupCount; ++g) {
+            const std::uint8_t* group = &want[lighting::CustomEffectGroup(g)];
+            ChooseItem(form.ComboBox8, g);
+            ChooseItem(form.ComboBox9, group[custom_effect::kPicture]);
+            form.CustomModeButtons.at(group[custom_effect::kMode])->SetChecked(true);
+            form.TrackBar7->SetPosition(group[custom_effect::kSpeed]);
+        }
+        Press(form.Button37);
+    }
+
     void SetLayerState(TMainForm& form, const LayerState& want) {
         ShowSheet(form, form.TabSheet1);
         TImage* top = form.FLIcons[want[layer_state::kTopLayer]];
@@ -422,33 +436,42 @@ TEST_F(RoundTrip, EveryAreaGoesFromKeyboardAToKeyboardBThroughTheEditors) {
     const kbdsim::DeviceAreas a = SimAreas();
     ASSERT_NE(a, kbdsim::DeviceAreas{});
 
-    // Download every area from A and save each to its own file.
-    for (const FileArea& area : kFileAreas) {
+    // Download every area from A and save each that has a file kind to its
+    // own file.
+    for (const EditorArea& area : kEditorAreas) {
         ShowSheet(form, form.*area.Sheet);
         for (int i = 0; i < area.Count; ++i) {
             area.Show(form, i);
             Transfer(form.*area.Download);
-            ASSERT_TRUE(std::equal(area.Held(form, i), area.Held(form, i) + area.Kind.Size,
-                                   area.Device(a, i)))
+            ASSERT_TRUE(
+                std::equal(area.Held(form, i), area.Held(form, i) + area.Size, area.Device(a, i)))
                 << area.Name << " " << i;
-            modal_.AnswerFile(PathOf(area, i));
-            Press(form.*area.Save);
+            if (area.File != nullptr) {
+                modal_.AnswerFile(PathOf(area, i));
+                Press(form.*area.Save);
+            }
         }
     }
     EXPECT_TRUE(modal_.BoxTexts().empty());
 
-    // Keyboard B instead of A: load every file and upload it.
+    // Keyboard B instead of A: load every file and upload it; the pictures,
+    // which no file holds, go up as the window holds them.
     Replace(form, simA_, simB_, recorderB_);
     const kbdsim::DeviceAreas factory = SimAreas();
-    for (const FileArea& area : kFileAreas) {
+    for (const EditorArea& area : kEditorAreas) {
         ShowSheet(form, form.*area.Sheet);
         for (int i = 0; i < area.Count; ++i) {
             area.Show(form, i);
-            modal_.AnswerFile(PathOf(area, i));
-            Press(form.*area.Load);
+            if (area.File != nullptr) {
+                // Only the file can bring the area back.
+                std::fill_n(area.Held(form, i), area.Size, 0);
+                modal_.AnswerFile(PathOf(area, i));
+                Press(form.*area.Load);
+            }
             Press(form.*area.Upload);
         }
     }
+    SetCustomEffects(form, a.lighting);
     SetLayerState(form, reinterpret_cast<const LayerState&>(a.layerState));
     SetSwitchLeds(form, a.lighting);
     SetIndicators(form, a.lighting, seeded);
@@ -466,8 +489,6 @@ TEST_F(RoundTrip, EveryAreaGoesFromKeyboardAToKeyboardBThroughTheEditors) {
     const kbdsim::DeviceAreas b = SimAreas();
     EXPECT_EQ(b.lighting[2], factory.lighting[2]);
     EXPECT_TRUE(std::equal(b.buzzer.begin() + 8, b.buzzer.end(), factory.buzzer.begin() + 8));
-    EXPECT_EQ(b.pictures, factory.pictures);
-    EXPECT_NE(a.pictures, factory.pictures);
 }
 
 }  // namespace

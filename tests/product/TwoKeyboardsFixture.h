@@ -4,9 +4,10 @@
 // B waits unplugged until A is pulled. Each keyboard has its own recorder of
 // what was sent to it.
 //
-// The editors that keep files are listed once (kFileAreas), with their
-// buttons and the area of the keyboard each stands for, for the round trip
-// and the table of faults alike.
+// The editors with a download and an upload button are listed once
+// (kEditorAreas), with their buttons, their files and the area of the
+// keyboard each stands for, for the round trip and the table of faults
+// alike.
 
 #include <QListWidget>
 #include <QTest>
@@ -18,17 +19,19 @@
 #include "EditorListFixture.h"
 #include "LocalBackend.h"
 
-// One editor whose area goes to a file: a download button, an upload
-// button, a save and a load button, and the choice of layer or group.
-struct FileArea {
+// One editor's area: a download button, an upload button, a save and a
+// load button where it has a file, and the choice of layer, group or
+// picture.
+struct EditorArea {
     const char* Name;
-    int Count;  // layers or groups
-    AreaFileKind Kind;
+    int Count;                 // layers, groups or pictures
+    std::uint32_t Size;        // bytes of one
+    const AreaFileKind* File;  // null: no file holds it
     TTabSheet* TMainForm::*Sheet;
     void (*Show)(TMainForm& form, int index);  // the user's choice of layer or group
     TButton* TMainForm::*Download;
     TButton* TMainForm::*Upload;
-    TButton* TMainForm::*Save;
+    TButton* TMainForm::*Save;  // null without a file
     TButton* TMainForm::*Load;
     // The keyboard's copy and the window's copy of area `index`.
     const std::uint8_t* (*Device)(const kbdsim::DeviceAreas& areas, int index);
@@ -42,27 +45,32 @@ inline void ChooseItem(TComboBox* combo, int index) {
 }
 
 // clang-format off
-inline const FileArea kFileAreas[] = {
-    {"function layer", kbdsim::kLayers, kFunctionLayerFile, &TMainForm::TabSheet1,
+inline const EditorArea kEditorAreas[] = {
+    {"function layer", kbdsim::kLayers, kFunctionLayerFile.Size, &kFunctionLayerFile, &TMainForm::TabSheet1,
      [](TMainForm& form, int i) { form.LayerTabImages[i]->Click(); },
      &TMainForm::Button1, &TMainForm::Button2, &TMainForm::Button5, &TMainForm::Button4,
      [](const kbdsim::DeviceAreas& a, int i) { return a.fnLayers.at(static_cast<std::size_t>(i)).data(); },
      [](TMainForm& form, int i) { return form.FunctionLayer.at(static_cast<std::size_t>(i)).data(); }},
-    {"trigger layer", kbdsim::kLayers, kTriggerLayerFile, &TMainForm::TabSheet2,
+    {"trigger layer", kbdsim::kLayers, kTriggerLayerFile.Size, &kTriggerLayerFile, &TMainForm::TabSheet2,
      [](TMainForm& form, int i) { ChooseItem(form.ComboBox2, i); },
      &TMainForm::Button6, &TMainForm::Button7, &TMainForm::Button10, &TMainForm::Button9,
      [](const kbdsim::DeviceAreas& a, int i) { return a.trigLayers.at(static_cast<std::size_t>(i)).data(); },
      [](TMainForm& form, int i) { return form.TriggerLayer.at(static_cast<std::size_t>(i)).data(); }},
-    {"macro group", kbdsim::kMacroGroups, kMacroGroupFile, &TMainForm::TabSheet9,
+    {"macro group", kbdsim::kMacroGroups, kMacroGroupFile.Size, &kMacroGroupFile, &TMainForm::TabSheet9,
      [](TMainForm& form, int i) { ChooseItem(form.ComboBox4, i); },
      &TMainForm::Button13, &TMainForm::Button14, &TMainForm::Button15, &TMainForm::Button16,
      [](const kbdsim::DeviceAreas& a, int i) { return a.macros.at(static_cast<std::size_t>(i)).data(); },
      [](TMainForm& form, int i) { return form.MacroGroup.at(static_cast<std::size_t>(i)).data(); }},
-    {"lock keys", 1, kLockKeyFile, &TMainForm::TabSheet8,
+    {"lock keys", 1, kLockKeyFile.Size, &kLockKeyFile, &TMainForm::TabSheet8,
      [](TMainForm&, int) {},
      &TMainForm::Button17, &TMainForm::Button18, &TMainForm::Button19, &TMainForm::Button20,
      [](const kbdsim::DeviceAreas& a, int) { return a.lockKeys.data(); },
      [](TMainForm& form, int) { return form.LockKeyTable.data(); }},
+    {"picture", kbdsim::kPictures, kbdsim::kPictureSize, nullptr, &TMainForm::TabSheet12,
+     [](TMainForm& form, int i) { ChooseItem(form.ComboBox10, i); },
+     &TMainForm::Button40, &TMainForm::Button39, nullptr, nullptr,
+     [](const kbdsim::DeviceAreas& a, int i) { return a.pictures.at(static_cast<std::size_t>(i)).data(); },
+     [](TMainForm& form, int i) { return form.BacklightPicture.at(static_cast<std::size_t>(i)).data(); }},
 };
 // clang-format on
 
@@ -124,9 +132,9 @@ protected:
         }
     }
 
-    std::string PathOf(const FileArea& area, int index) {
-        return (folder_ / (std::string(area.Kind.Extension) + std::to_string(index) + "." +
-                           area.Kind.Extension))
+    std::string PathOf(const EditorArea& area, int index) {
+        return (folder_ / (std::string(area.File->Extension) + std::to_string(index) + "." +
+                           area.File->Extension))
             .string();
     }
 
