@@ -25,6 +25,7 @@ pictures=(
   "keyvane-lock-keys.png          keyvane/lock_keys_English_96.png"
   "keyvane-backlight-effects.png  keyvane/backlight_English_96.png"
   "keyvane-ws2812.png             keyvane/ws2812_English_96.png"
+  "keyvane-custom-backlight.png   keyvane/System_English_96_custom-pictures.png"
   "keyvane-system.png             keyvane/System_English_96_system.png"
   "keyvane-picker.png             keyvane/picker_tab1_English_96.png"
   "glowvane-playing.png           glowvane/chord_96.png"
