@@ -368,8 +368,6 @@ public:
     // and as a preview of one pixel per key; the custom effect group chosen
     // in ComboBox8. Images carry their cell in their Tag (column x 256 + row).
     void CreateCustomPictureTab();
-    // The custom effect group chosen, from the lighting block.
-    void ShowCustomEffectGroup();
     // Paint one matrix cell or key image; Store also writes the colour into
     // the picture chosen; Grey turns it into the grey that single-colour
     // LEDs show.
@@ -377,6 +375,9 @@ public:
     void PaintKeyCell(TImage* Key, TColor Colour, bool Store, bool Grey);
     static void SplitCellTag(int Tag, int& Column, int& Row);
     void ShowBacklightPicture();
+    // The group chosen in ComboBox8 to its controls; called after each
+    // lighting block.
+    void ShowCustomEffectGroup();
     void CustomMatrixIconClick(TObject* Sender);
     void CUstomKbIconClick(TObject* Sender);
     void Button42Click(TObject* Sender);  // random colours

@@ -1,10 +1,12 @@
 #include "BmpFile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+
+#include "RegularFile.h"
 
 namespace {
 
@@ -201,25 +203,19 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, int MaxWidth, int MaxHe
 }
 
 BmpResult ReadBmpFile(const std::string& path, int MaxWidth, int MaxHeight, BmpPixels& out) {
-    // A FIFO or a device would block the window or never end: only a
-    // regular file of a sane size is opened.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || error) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) {
         return BmpResult::CannotOpen;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kLargestFile) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size < 0 ||
+        static_cast<std::uintmax_t>(info.st_size) > kLargestFile) {
+        ::close(fd);
         return BmpResult::CannotOpen;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return BmpResult::CannotOpen;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        return BmpResult::CannotOpen;
-    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    // A file that shrank meanwhile is judged by what it still held.
+    bytes.resize(ReadUpTo(fd, bytes.data(), bytes.size()));
+    ::close(fd);
     return DecodeBmp(bytes, MaxWidth, MaxHeight, out);
 }

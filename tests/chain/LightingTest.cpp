@@ -75,9 +75,13 @@ TEST_F(LightingEditor, BlockIsTakenWhenItsLastChunkArrives) {
     for (int i = 0; i < 3; ++i) {
         block[lighting::IndicatorAction(i)] = 1;
     }
-    // So does the shown custom effect group's speed bar (1 to 64).
-    block[lighting::CustomEffectGroup(0) + lighting::kCustomGroupSpeed] = 20;
-    block[lighting::CustomEffectGroup(0) + lighting::kCustomGroupSpeed + 1] = 0;
+    // Likewise the custom effect groups' speeds (1 .. 64): the speed bar
+    // writes its position back.
+    for (int g = 0; g < lighting::kCustomEffectGroupCount; ++g) {
+        block[lighting::CustomEffectGroup(g) + lighting::kCustomGroupSpeed] =
+            static_cast<std::uint8_t>(10 + g);
+        block[lighting::CustomEffectGroup(g) + lighting::kCustomGroupSpeed + 1] = 0;
+    }
     const std::vector<SentFrame> frames = Chunks(CMD_LIGHTING_DATA, block.data(), block.size());
     ASSERT_EQ(frames.size(), 7u);
     EXPECT_EQ(frames[6][1], 26);

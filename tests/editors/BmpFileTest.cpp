@@ -2,6 +2,7 @@
 // refusing what is no bitmap, what is not read here and what is cut short.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +267,10 @@ TEST(BmpFile, ReadsRegularFilesOnly) {
     EXPECT_EQ(pixels.Colours, Expected(2, 2, ColourAt));
     EXPECT_EQ(ReadBmpFile((folder / "missing.bmp").string(), 22, 6, pixels), BmpResult::CannotOpen);
     EXPECT_EQ(ReadBmpFile(folder.string(), 22, 6, pixels), BmpResult::CannotOpen);
+    // A FIFO would wait for a writer for ever.
+    const std::filesystem::path fifo = folder / "fifo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ReadBmpFile(fifo.string(), 22, 6, pixels), BmpResult::CannotOpen);
     std::filesystem::remove_all(folder);
 }
 

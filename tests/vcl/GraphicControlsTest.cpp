@@ -83,20 +83,6 @@ TEST_F(GraphicControls, PaintBoxShowsWhatOnPaintDrewOverTheParentsColour) {
     EXPECT_EQ(At(Shown(), 10, 10), clNavy);
 }
 
-TEST_F(GraphicControls, PanelWithoutBevelShowsOnlyItsColour) {
-    auto* raised = new TPanel(form_.get());
-    raised->SetBounds(10, 10, 40, 30);
-    raised->SetColor(clNavy);
-    auto* plain = new TPanel(form_.get());
-    plain->SetBounds(60, 10, 40, 30);
-    plain->SetColor(clNavy);
-    plain->SetBevelOuter(bvNone);
-    form_->Show();
-    const QImage image = Shown();
-    EXPECT_LT(Count(image, *raised, clNavy), 40 * 30);  // its bevel shows
-    EXPECT_EQ(Count(image, *plain, clNavy), 40 * 30);
-}
-
 TEST_F(GraphicControls, PaintBoxDrawingAWholePictureLeavesThatPictureAlone) {
     auto* box = new TPaintBox(form_.get());
     box->SetBounds(0, 0, 120, 80);

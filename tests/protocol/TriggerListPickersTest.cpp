@@ -1,8 +1,8 @@
-// The trigger lists' cells that open a picker: what a choice writes and
-// shows, that a picker closed without one changes nothing, and where the
-// keyboard focus goes when the mouse leaves a grid. (These show dialogs,
-// which Qt paints in threads of its own: they stay out of the
-// thread-sanitized window tests.)
+// The trigger lists' cells that open a picker: what a choice writes, shows
+// and uploads to the simulated keyboard, that a picker closed without one
+// changes nothing, and where the keyboard focus goes when the mouse leaves a
+// grid. (These show dialogs, which Qt paints in threads of its own: they
+// stay out of the thread-sanitized window tests.)
 #include <QApplication>
 #include <QEnterEvent>
 #include <QWidget>
@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "FuncSelect.h"
-#include "KeyvaneFixture.h"
+#include "KbdsimWindowFixture.h"
 #include "NumSelect.h"
+#include "ProtocolCodes.h"
 #include "TimeSelect.h"
 #include "TriggerGrid.h"
 #include "TriggerListDesign.h"
 
 namespace {
 
-using TriggerListPickers = KeyvaneFixture;
+using TriggerListPickers = KbdsimWindowFixture;
 
 // A number button, after checking the numbers offered.
 std::function<void(TForm&)> Number(int cols, int rows, int first, int last, int choice) {
@@ -66,8 +67,9 @@ std::function<void(TForm&)> Key(int usage) {
     };
 }
 
-TEST_F(TriggerListPickers, AChoiceWritesItsFieldAndKeepsTheEnableBit) {
-    TMainForm& form = Start();
+TEST_F(TriggerListPickers, AChoiceWritesItsFieldKeepsTheEnableBitAndIsUploaded) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
     const TriggerLayerBytes pattern = TriggerPattern();
     const auto at = [&](int list, int row, std::size_t byte) {
         return pattern[trigger::Record(static_cast<trigger::List>(list), row - 1) + byte];
@@ -116,6 +118,15 @@ TEST_F(TriggerListPickers, AChoiceWritesItsFieldAndKeepsTheEnableBit) {
                   c.text != nullptr ? c.text : Description(form, &expected[record + c.byte]));
         EXPECT_EQ(CellFill(grid, c.column, c.row), trigger::kSelectedFill);
     }
+
+    // The last choice reaches the keyboard with the rest of the layer.
+    Press(form.Button7);
+    ASSERT_TRUE(PumpUntil([&] {
+        const auto layer =
+            sim_->WithModel([](kbdsim::KeyboardModel& m) { return m.Areas().trigLayers[0]; });
+        return std::equal(layer.begin(), layer.end(), form.TriggerLayer[0].begin());
+    }));
+    EXPECT_EQ(form.TriggerLayer[0][trigger::Record(trigger::Holds, 5) + 2], KF_KEY);
 }
 
 TEST_F(TriggerListPickers, APickerClosedWithoutAChoiceChangesNothing) {
