@@ -163,6 +163,16 @@ void ShowSampleLighting(TMainForm& form) {
     form.ShowIndicatorActions();
 }
 
+// The style, language and screen scale the next main window starts with.
+void UseLook(const fs::path& folder, int style, const char* language, int ppi) {
+    {
+        TIniFile skin((folder / "Skin.ini").string());
+        skin.WriteInteger("SkinCfg", "SkinID", style);
+        skin.WriteString("Language", "Name", std::string(language) + ".ini");
+    }
+    SetScreenPixelsPerInch(ppi, ppi);
+}
+
 void Save(QWidget* widget, const fs::path& file) {
     ProcessMessages();
     const QImage image = widget->grab().toImage();
@@ -181,12 +191,7 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
     SetCursorPosOverride(TPoint{400, 300});
     for (int ppi : {96, 144}) {
         for (const char* language : {"English", "简体中文"}) {
-            {
-                TIniFile skin((folder / "Skin.ini").string());
-                skin.WriteInteger("SkinCfg", "SkinID", 0);
-                skin.WriteString("Language", "Name", std::string(language) + ".ini");
-            }
-            SetScreenPixelsPerInch(ppi, ppi);
+            UseLook(folder, 0, language, ppi);
             auto* form = new TMainForm(nullptr);
             form->HwConfigImage[kKeyScanCountOffset] = 40;
             form->LightingBlock[lighting::kEffectCount] = 15;
@@ -240,12 +245,7 @@ void ShootEditorLists(const fs::path& folder, const fs::path& output) {
     };
     for (int ppi : {96, 144}) {
         for (const char* language : {"English", "简体中文"}) {
-            {
-                TIniFile skin((folder / "Skin.ini").string());
-                skin.WriteInteger("SkinCfg", "SkinID", 0);
-                skin.WriteString("Language", "Name", std::string(language) + ".ini");
-            }
-            SetScreenPixelsPerInch(ppi, ppi);
+            UseLook(folder, 0, language, ppi);
             auto* form = new TMainForm(nullptr);
             for (std::size_t i = 0; i < std::size(steps); ++i) {
                 std::copy(std::begin(steps[i]), std::end(steps[i]),
@@ -296,12 +296,7 @@ void FunctionLayerShots(const fs::path& folder, const fs::path& output) {
         const char* language;
     } shots[] = {{96, "English"}, {96, "简体中文"}, {144, "English"}, {144, "简体中文"}};
     for (const auto& shot : shots) {
-        {
-            TIniFile skin((folder / "Skin.ini").string());
-            skin.WriteInteger("SkinCfg", "SkinID", 0);
-            skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
-        }
-        SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        UseLook(folder, 0, shot.language, shot.ppi);
         hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(kbdsim::Simulator::Create()));
         auto* form = new TMainForm(nullptr);
         form->PageControl1->SetActivePage(form->TabSheet1);
@@ -369,12 +364,7 @@ void ShowTriggerLayer(TMainForm& form, int list) {
 void ShootLighting(const fs::path& folder, const fs::path& output) {
     for (const int ppi : {96, 144}) {
         for (const char* language : {"English", "简体中文"}) {
-            {
-                TIniFile skin((folder / "Skin.ini").string());
-                skin.WriteInteger("SkinCfg", "SkinID", 0);
-                skin.WriteString("Language", "Name", std::string(language) + ".ini");
-            }
-            SetScreenPixelsPerInch(ppi, ppi);
+            UseLook(folder, 0, language, ppi);
             auto* form = new TMainForm(nullptr);
             ShowSampleLighting(*form);
             form->Show();
@@ -407,12 +397,7 @@ void ShootLighting(const fs::path& folder, const fs::path& output) {
 void CustomPictureShots(const fs::path& folder, const fs::path& output) {
     for (int ppi : {96, 144}) {
         for (const char* language : {"English", "简体中文"}) {
-            {
-                TIniFile skin((folder / "Skin.ini").string());
-                skin.WriteInteger("SkinCfg", "SkinID", 0);
-                skin.WriteString("Language", "Name", std::string(language) + ".ini");
-            }
-            SetScreenPixelsPerInch(ppi, ppi);
+            UseLook(folder, 0, language, ppi);
             hid::InstallBackend(
                 std::make_shared<kbdsim::LocalBackend>(kbdsim::Simulator::Create()));
             auto* form = new TMainForm(nullptr);
@@ -475,12 +460,7 @@ int main(int argc, char** argv) {
     SetScreenSize(2560, 1440);
 
     for (const Shot& shot : kShots) {
-        {
-            TIniFile skin((folder / "Skin.ini").string());
-            skin.WriteInteger("SkinCfg", "SkinID", StyleIndex(shot.style));
-            skin.WriteString("Language", "Name", std::string(shot.language) + ".ini");
-        }
-        SetScreenPixelsPerInch(shot.ppi, shot.ppi);
+        UseLook(folder, StyleIndex(shot.style), shot.language, shot.ppi);
         std::shared_ptr<kbdsim::Simulator> simulator;
         if (shot.triggerList >= 0) {
             simulator = kbdsim::Simulator::Create();
