@@ -60,11 +60,6 @@ int SelectedGroup(const TComboBox* combo) {
     return g >= 0 && g < lighting::kCustomEffectGroupCount ? g : -1;
 }
 
-void WriteU16(LightingBlock& block, std::size_t at, int value) {
-    block.at(at) = static_cast<std::uint8_t>(value & 0xFF);
-    block.at(at + 1) = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ the build
@@ -462,7 +457,8 @@ void TMainForm::ComboBox9Change(TObject*) {
     const int g = SelectedGroup(ComboBox8);
     const int picture = ComboBox9->ItemIndex();
     if (g >= 0 && picture >= 0) {
-        WriteU16(LightingBlock, lighting::CustomEffectGroup(g) + custom_effect::kPicture, picture);
+        lighting::WriteU16(LightingBlock, lighting::CustomEffectGroup(g) + custom_effect::kPicture,
+                           static_cast<std::uint16_t>(picture));
     }
 }
 
@@ -478,8 +474,8 @@ void TMainForm::RadioButton24Click(TObject* Sender) {
 void TMainForm::TrackBar7Change(TObject*) {
     const int g = SelectedGroup(ComboBox8);
     if (g >= 0) {
-        WriteU16(LightingBlock, lighting::CustomEffectGroup(g) + custom_effect::kSpeed,
-                 TrackBar7->Position());
+        lighting::WriteU16(LightingBlock, lighting::CustomEffectGroup(g) + custom_effect::kSpeed,
+                           static_cast<std::uint16_t>(TrackBar7->Position()));
     }
 }
 

@@ -69,4 +69,9 @@ inline std::uint16_t ReadU16(const LightingBlock& block, std::size_t offset) {
     return static_cast<std::uint16_t>(block.at(offset) | (block.at(offset + 1) << 8));
 }
 
+inline void WriteU16(LightingBlock& block, std::size_t offset, std::uint16_t value) {
+    block.at(offset) = static_cast<std::uint8_t>(value);
+    block.at(offset + 1) = static_cast<std::uint8_t>(value >> 8);
+}
+
 }  // namespace lighting

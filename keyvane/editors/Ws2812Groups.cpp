@@ -114,10 +114,8 @@ void TMainForm::StoreWsGroup(int Group) {
         numbers.push_back(wsgroup::LedNumber(items[i]));
     }
     wsgroup::StoreLedList(LightingBlock, Group, numbers);
-    const auto speed = static_cast<std::uint16_t>(WS_Speed->Position());
-    LightingBlock.at(wsgroup::At(Group, wsgroup::kSpeed)) = static_cast<std::uint8_t>(speed & 0xFF);
-    LightingBlock.at(wsgroup::At(Group, wsgroup::kSpeed) + 1) =
-        static_cast<std::uint8_t>(speed >> 8);
+    lighting::WriteU16(LightingBlock, wsgroup::At(Group, wsgroup::kSpeed),
+                       static_cast<std::uint16_t>(WS_Speed->Position()));
     LightingBlock.at(wsgroup::At(Group, wsgroup::kEnabled)) = CheckBox7->Checked() ? 1 : 0;
     LightingBlock.at(wsgroup::At(Group, wsgroup::kColourOrder)) = RadioButton34->Checked() ? 0 : 1;
     if (WS2812_Brightness->Position() > wsgroup::kMaxBrightness) {
