@@ -11,6 +11,7 @@
 #include "MainForm.h"
 #include "NumSelect.h"
 #include "ProtocolCodes.h"
+#include "ReportFrame.h"
 #include "TimeSelect.h"
 #include "TriggerListDesign.h"
 #include "vcl/Dialogs.h"
@@ -31,15 +32,6 @@ int Records(int list) {
 
 int AlignmentOf(Column kind) {
     return kind == Column::Function ? ALIGN_LEFT : ALIGN_CENTER;
-}
-
-std::uint16_t ReadU16(const std::uint8_t* at) {
-    return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
-}
-
-void WriteU16(std::uint8_t* at, int value) {
-    at[0] = static_cast<std::uint8_t>(value);
-    at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 bool EnableOn(const ListDesign& design, std::uint8_t byte) {
@@ -65,7 +57,7 @@ std::string CellText(TMainForm& form, const ListDesign& design, int column,
         case Column::Count:
             return std::to_string(*at >> 1);
         case Column::Time:
-            return std::to_string(ReadU16(at)) + "ms";
+            return std::to_string(FrameU16(at, 0)) + "ms";
         case Column::Function: {
             KeyFunction function;
             std::memcpy(&function, at, sizeof function);
@@ -172,7 +164,7 @@ void LeftClick(TMainForm& form, int list, int row, int column) {
                 if (field.kind == Column::Count) {
                     *at = static_cast<std::uint8_t>((value << 1) | (*at & 1));
                 } else {
-                    WriteU16(at, value);
+                    PutFrameU16(at, 0, static_cast<std::uint16_t>(value));
                 }
                 RedrawCell(form, list, row, column, CELL_SELECTED);
             }
@@ -207,7 +199,7 @@ void RightClick(TMainForm& form, int list, int row, int column) {
             *at = static_cast<std::uint8_t>(*at & 1);
             break;
         case Column::Time:
-            WriteU16(at, 0);
+            PutFrameU16(at, 0, 0);
             break;
         case Column::Function:
             std::memset(at, 0, sizeof(KeyFunction));
@@ -432,8 +424,7 @@ void TMainForm::ComboBox2Select(TObject*) {
 // Any open device may be asked: the request also goes out while the boot
 // loader is connected.
 void TMainForm::Button6Click(TObject*) {
-    if (RwHid == nullptr || RwHid->GetLinkState() == LINK_NONE) {
-        ShowMessage(LookupText(211));
+    if (!RequireAnyLink()) {
         return;
     }
     StartDownload(Button6, CMD_TRIG_LAYER_DATA, CMD_READ_TRIG_LAYER,
