@@ -162,6 +162,8 @@ public:
     // True when the device found is the one a button talks to; otherwise
     // tells the user so (text 211).
     bool RequireLink(LinkState State);
+    // The same for the reads that may go to either device.
+    bool RequireAnyLink();
     std::uint8_t KeyboardVersion[4] = {};  // code 1, hardware, firmware, boot-loader version
     // Bit 0 unknown hardware, bit 1 boot loader, bit 2 firmware does not fit.
     std::uint8_t CompatFlags = 0;

@@ -68,6 +68,14 @@ bool TMainForm::RequireLink(LinkState State) {
     return false;
 }
 
+bool TMainForm::RequireAnyLink() {
+    if (RwHid != nullptr && RwHid->GetLinkState() != LINK_NONE) {
+        return true;
+    }
+    ShowMessage(LookupText(211));
+    return false;
+}
+
 void TMainForm::OnKeyboardVersion(const std::uint8_t Frame[64]) {
     std::memcpy(KeyboardVersion, Frame, sizeof KeyboardVersion);
     const std::uint8_t hardware = Frame[1];

@@ -111,8 +111,7 @@ void TMainForm::OnFLIconClick(TObject* Sender, TMouseButton Button, TShiftState,
 
 void TMainForm::Button1Click(TObject*) {
     // Either device will do: the request also goes out to the boot loader.
-    if (RwHid == nullptr || RwHid->GetLinkState() == LINK_NONE) {
-        ShowMessage(LookupText(211));
+    if (!RequireAnyLink()) {
         return;
     }
     StartDownload(Button1, CMD_FN_LAYER_DATA, CMD_READ_FN_LAYER,
