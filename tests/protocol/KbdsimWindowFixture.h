@@ -52,6 +52,14 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return ChainEnded(form); })) << Codes();
     }
 
+    // Started, connected, and with nothing sent yet as far as the test sees.
+    TMainForm& Connected(const kbdsim::SimConfig& config = kbdsim::SimConfig{}) {
+        TMainForm& form = StartWith(config);
+        ConnectKeyboard(form);
+        recorder_->Clear();
+        return form;
+    }
+
     bool ChainEnded(TMainForm& form) {
         return SentCount(70) == 1 &&
                form.BuzzerBlock ==
