@@ -5,7 +5,6 @@
 // one iteration to the next. Goal: under 30 ms.
 #include <benchmark/benchmark.h>
 
-#include <QByteArray>
 #include <memory>
 
 #include "MainForm.h"
@@ -90,11 +89,5 @@ BENCHMARK(LockKeyRefresh)->Arg(96)->Arg(144)->UseRealTime()->Unit(benchmark::kMi
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
-    const ShippedProgramFolder folder("keyvane_editor_lists_bench", KV_DATA_FOLDER);
-    SetScreenSize(1920, 1080);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, "keyvane_editor_lists_bench");
 }

@@ -86,11 +86,5 @@ BENCHMARK(PickerToFirstPaint)
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
-    const ShippedProgramFolder folder("keyvane_picker_bench", KV_DATA_FOLDER);
-    SetScreenSize(1920, 1080);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, "keyvane_picker_bench");
 }

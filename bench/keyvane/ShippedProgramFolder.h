@@ -1,16 +1,20 @@
 #pragma once
 // A program folder of the shipped language and usage-name files, as a
 // user's installation has, for the window benchmarks; removed again by the
-// destructor.
+// destructor. RunWindowBenchmarks is such a benchmark's whole main.
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ProgramFolder.h"
+#include "Screen.h"
+#include "vcl/Forms.h"
 
 class ShippedProgramFolder {
 public:
@@ -43,3 +47,15 @@ public:
 private:
     std::filesystem::path folder_;
 };
+
+// The registered benchmarks on the offscreen platform, in a program folder
+// named after `name`, on a screen of 1920 x 1080.
+inline int RunWindowBenchmarks(int argc, char** argv, const std::string& name) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication application(argc, argv);
+    const ShippedProgramFolder folder(name, KV_DATA_FOLDER);
+    SetScreenSize(1920, 1080);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -96,16 +96,9 @@ TEST_F(Chain, ReadsEachAreaOnceInOrderAndShowsIt) {
 
 TEST_F(Chain, WithoutTheKeyboardEverySetterRefusesAndSendsNothing) {
     TMainForm& form = StartWith();
-    for (TButton* button :
-         {form.Button11, form.Button12, form.Button21, form.Button22, form.Button23, form.Button24,
-          form.Button25, form.Button26, form.Button49, form.Button54}) {
-        modal_.ClearLog();
-        Press(button);
-        EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)}) << button->Name();
-        EXPECT_TRUE(button->Enabled()) << button->Name();
-    }
-    ProcessMessages();
-    EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
+    ExpectRefusedWithoutKeyboard({form.Button11, form.Button12, form.Button21, form.Button22,
+                                  form.Button23, form.Button24, form.Button25, form.Button26,
+                                  form.Button49, form.Button54});
 }
 
 TEST_F(Chain, AnUploadLeavesItsButtonAloneOnceTheWindowCloses) {

@@ -19,13 +19,6 @@ constexpr TColor kDefault = RGB(0x6A, 0xB5, 0xFF);
 
 class CustomPictures : public KbdsimWindowFixture {
 protected:
-    TMainForm& Connected(const kbdsim::SimConfig& config = kbdsim::SimConfig{}) {
-        TMainForm& form = StartWith(config);
-        ConnectKeyboard(form);
-        recorder_->Clear();
-        return form;
-    }
-
     static kbdsim::SimConfig WithLeds(kbdsim::SwitchLeds leds) {
         kbdsim::SimConfig config;
         config.model.hwConfig = kbdsim::BuildHwConfigImage({.leds = leds});

@@ -14,13 +14,6 @@ using Layer = std::array<std::uint8_t, 1408>;
 
 class FunctionLayers : public KbdsimWindowFixture {
 protected:
-    TMainForm& Connected(const kbdsim::SimConfig& config = kbdsim::SimConfig{}) {
-        TMainForm& form = StartWith(config);
-        ConnectKeyboard(form);
-        recorder_->Clear();
-        return form;
-    }
-
     Layer SimLayer(int n) {
         return sim_->WithModel([n](kbdsim::KeyboardModel& m) {
             return m.Areas().fnLayers[static_cast<std::size_t>(n)];

@@ -144,8 +144,7 @@ TEST_F(KeyboardConnection, RepeatedRefusedVersionRepliesOpenOneBoxAtATime) {
     int repliesWhileOpen = 0;
     modal_.WhileShown([&] {
         const int before = form.reportMessages;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+        PumpFor(std::chrono::milliseconds(300));
         repliesWhileOpen = form.reportMessages - before;
         sim_->SetUnsolicited(0, -1);
     });

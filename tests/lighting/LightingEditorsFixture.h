@@ -3,12 +3,11 @@
 // keyboard: the block the keyboard holds, given to the window as its reply
 // would, the user's clicks into list boxes, and the reports sent.
 
-#include <QListWidget>
-#include <QTest>
 #include <vector>
 
 #include "KbdsimWindowFixture.h"
 #include "LightingBlock.h"
+#include "ListBoxClicks.h"
 #include "ProtocolCodes.h"
 
 class LightingEditorsFixture : public KbdsimWindowFixture {
@@ -44,17 +43,6 @@ protected:
             items.push_back(list->Items()[i]);
         }
         return items;
-    }
-
-    // A user's click (or double click: a click, then the second press as a
-    // double click) on item `row` of a list box.
-    static void ClickItem(TListBox* list, int row, bool twice = false) {
-        auto* widget = static_cast<QListWidget*>(list->Widget());
-        const QPoint at = widget->visualItemRect(widget->item(row)).center();
-        QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        if (twice) {
-            QTest::mouseDClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        }
     }
 
     // The frames sent with command `code`, in order.

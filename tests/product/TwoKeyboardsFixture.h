@@ -9,14 +9,13 @@
 // keyboard each stands for, for the round trip and the table of faults
 // alike.
 
-#include <QListWidget>
-#include <QTest>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "EditorListFixture.h"
+#include "ListBoxClicks.h"
 #include "LocalBackend.h"
 
 // One editor's area: a download button, an upload button, a save and a
@@ -120,16 +119,6 @@ protected:
     void ShowSheet(TMainForm& form, TTabSheet* sheet) {
         form.PageControl1->SetActivePage(sheet);
         ProcessMessages();
-    }
-
-    // A user's click (or double click) on item `row` of a list box.
-    static void ClickItem(TListBox* list, int row, bool twice = false) {
-        auto* widget = static_cast<QListWidget*>(list->Widget());
-        const QPoint at = widget->visualItemRect(widget->item(row)).center();
-        QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        if (twice) {
-            QTest::mouseDClick(widget->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        }
     }
 
     std::string PathOf(const EditorArea& area, int index) {

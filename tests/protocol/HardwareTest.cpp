@@ -40,13 +40,6 @@ protected:
     std::string PhyCfg(const std::string& tail = "") {
         return std::string("\x04\x86", 2) + Image() + tail;
     }
-
-    TMainForm& Connected() {
-        TMainForm& form = StartWith();
-        ConnectKeyboard(form);
-        recorder_->Clear();
-        return form;
-    }
 };
 
 TEST_F(HwConfigWrite, AFileThatFailsItsChecksSendsNothing) {

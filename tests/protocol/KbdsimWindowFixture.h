@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "KeyvaneFixture.h"
 #include "LocalBackend.h"
@@ -52,6 +55,14 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return ChainEnded(form); })) << Codes();
     }
 
+    // Started, connected, and with nothing sent yet as far as the test sees.
+    TMainForm& Connected(const kbdsim::SimConfig& config = kbdsim::SimConfig{}) {
+        TMainForm& form = StartWith(config);
+        ConnectKeyboard(form);
+        recorder_->Clear();
+        return form;
+    }
+
     bool ChainEnded(TMainForm& form) {
         return SentCount(70) == 1 &&
                form.BuzzerBlock ==
@@ -89,6 +100,19 @@ protected:
     static void Press(TButton* button) {
         ASSERT_TRUE(button->Enabled()) << button->Name();
         button->Click();
+    }
+
+    // Without a keyboard each button, pressed, says so (text 211) and stays
+    // usable; nothing is sent.
+    void ExpectRefusedWithoutKeyboard(std::initializer_list<TButton*> buttons) {
+        for (TButton* button : buttons) {
+            modal_.ClearLog();
+            Press(button);
+            EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)}) << button->Name();
+            EXPECT_TRUE(button->Enabled()) << button->Name();
+        }
+        ProcessMessages();
+        EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
     }
 
     std::shared_ptr<kbdsim::Simulator> sim_;

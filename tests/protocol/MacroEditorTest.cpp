@@ -184,14 +184,7 @@ TEST_F(Macros, APickedStepInTheLastRowOfGroup99ReachesThatGroupOfTheKeyboardAlon
 // a download whose device is lost gives its button back.
 TEST_F(Macros, TransfersNeedTheKeyboardAndALostDownloadGivesItsButtonBack) {
     TMainForm& form = StartWith();
-    for (TButton* button : {form.Button13, form.Button14, form.Button17, form.Button18}) {
-        modal_.ClearLog();
-        Press(button);
-        EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)}) << button->Name();
-        EXPECT_TRUE(button->Enabled()) << button->Name();
-    }
-    ProcessMessages();
-    EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
+    ExpectRefusedWithoutKeyboard({form.Button13, form.Button14, form.Button17, form.Button18});
 
     for (TButton* TMainForm::*download : {&TMainForm::Button13, &TMainForm::Button17}) {
         TMainForm& connected = ConnectedOn(&TMainForm::TabSheet9);

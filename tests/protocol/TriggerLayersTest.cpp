@@ -13,13 +13,6 @@ using trigger::Column;
 
 class TriggerLayers : public KbdsimWindowFixture {
 protected:
-    TMainForm& Connected() {
-        TMainForm& form = StartWith();
-        ConnectKeyboard(form);
-        recorder_->Clear();
-        return form;
-    }
-
     kbdsim::Bytes<kbdsim::kTrigLayerSize> SimLayer(int layer) {
         return sim_->WithModel([layer](kbdsim::KeyboardModel& m) {
             return m.Areas().trigLayers[static_cast<std::size_t>(layer)];

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "FormFixture.h"
 #include "Screen.h"
 #include "vcl/ButtonGroup.h"
 #include "vcl/Edit.h"
@@ -19,19 +20,7 @@
 
 namespace {
 
-class Groups : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetScreenPixelsPerInch(96, 96);
-        form_ = std::make_unique<TForm>(nullptr);
-        form_->SetClientSize(400, 300);
-    }
-    void TearDown() override {
-        form_.reset();
-        SetScreenPixelsPerInch(0, 0);
-    }
-    std::unique_ptr<TForm> form_;
-};
+using Groups = FormFixture;
 
 // The centre of item `index`, where a user clicks it.
 void ClickItem(TButtonGroup& group, int index) {

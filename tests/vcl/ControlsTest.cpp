@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "FormFixture.h"
 #include "Screen.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -20,19 +21,7 @@
 
 namespace {
 
-class Controls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetScreenPixelsPerInch(96, 96);
-        form_ = std::make_unique<TForm>(nullptr);
-        form_->SetClientSize(400, 300);
-    }
-    void TearDown() override {
-        form_.reset();
-        SetScreenPixelsPerInch(0, 0);
-    }
-    std::unique_ptr<TForm> form_;
-};
+using Controls = FormFixture;
 
 }  // namespace
 
