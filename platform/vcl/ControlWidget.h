@@ -23,6 +23,9 @@ struct ControlEvents {
     static void Resized(HostLink* link);
 };
 
+// The modifier keys held during a key, mouse or wheel event.
+TShiftState KeyShiftOf(const QInputEvent* event);
+
 // The keys and mouse buttons held during a mouse or wheel event.
 TShiftState ShiftOf(const QSinglePointEvent* event);
 

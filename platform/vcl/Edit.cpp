@@ -21,7 +21,7 @@ protected:
         }
         std::uint16_t key = VirtualKey(event);
         if (key != 0 && self->OnKeyDown) {
-            RunHandler([&] { self->OnKeyDown(self, key, Shift(event)); });
+            RunHandler([&] { self->OnKeyDown(self, key, KeyShiftOf(event)); });
             if (!alive || LiveControl<TEdit>(this) == nullptr) {
                 return;
             }
@@ -116,20 +116,6 @@ private:
         // Control characters other than the two above and characters beyond
         // ASCII reach the field without the filter, as nothing filters them.
         return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : 0;
-    }
-    static TShiftState Shift(const QKeyEvent* event) {
-        TShiftState shift = 0;
-        const auto modifiers = event->modifiers();
-        if (modifiers & Qt::ShiftModifier) {
-            shift |= ssShift;
-        }
-        if (modifiers & Qt::ControlModifier) {
-            shift |= ssCtrl;
-        }
-        if (modifiers & Qt::AltModifier) {
-            shift |= ssAlt;
-        }
-        return shift;
     }
 };
 
