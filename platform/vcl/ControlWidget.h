@@ -101,6 +101,19 @@ inline bool IsFocusChangeInWindow(const QWidget* widget, const QFocusEvent* even
     return next != nullptr && next->window() == widget->window();
 }
 
+// Runs a control's enter or exit handler for a focus event, when the event
+// is one (see above).
+template <class T>
+void ReportFocusChange(HostLink* link, const QWidget* widget, const QFocusEvent* event,
+                       TNotifyEvent T::*handler) {
+    if (!IsFocusChangeInWindow(widget, event)) {
+        return;
+    }
+    if (auto* self = LiveControl<T>(link); self != nullptr && self->*handler) {
+        RunHandler([self, handler] { (self->*handler)(self); });
+    }
+}
+
 // Marks a change the layer makes in code, which must not reach the handlers
 // that report the user's changes.
 struct InCode {

@@ -59,22 +59,12 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
-        if (!IsFocusChangeInWindow(this, event)) {
-            return;
-        }
-        if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnEnter) {
-            RunHandler([self] { self->OnEnter(self); });
-        }
+        ReportFocusChange(this, this, event, &TEdit::OnEnter);
     }
 
     void focusOutEvent(QFocusEvent* event) override {
         QLineEdit::focusOutEvent(event);
-        if (!IsFocusChangeInWindow(this, event)) {
-            return;
-        }
-        if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnExit) {
-            RunHandler([self] { self->OnExit(self); });
-        }
+        ReportFocusChange(this, this, event, &TEdit::OnExit);
     }
 
 private:

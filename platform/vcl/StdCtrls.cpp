@@ -212,21 +212,11 @@ class ComboWidget : public ControlWidget<QComboBox> {
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QComboBox::focusInEvent(event);
-        Report(event, &TComboBox::OnEnter);
+        ReportFocusChange(this, this, event, &TComboBox::OnEnter);
     }
     void focusOutEvent(QFocusEvent* event) override {
         QComboBox::focusOutEvent(event);
-        Report(event, &TComboBox::OnExit);
-    }
-
-private:
-    void Report(const QFocusEvent* event, TNotifyEvent TComboBox::*handler) {
-        if (!IsFocusChangeInWindow(this, event)) {
-            return;
-        }
-        if (auto* self = LiveControl<TComboBox>(this); self != nullptr && self->*handler) {
-            RunHandler([self, handler] { (self->*handler)(self); });
-        }
+        ReportFocusChange(this, this, event, &TComboBox::OnExit);
     }
 };
 
