@@ -12,6 +12,7 @@
 
 #include "vcl/ControlHost.h"
 #include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
 
 struct ControlEvents {
     static void MouseDown(QWidget* widget, HostLink* link, QMouseEvent* event);
@@ -112,6 +113,12 @@ void ReportFocusChange(HostLink* link, const QWidget* widget, const QFocusEvent*
     if (auto* self = LiveControl<T>(link); self != nullptr && self->*handler) {
         RunHandler([self, handler] { (self->*handler)(self); });
     }
+}
+
+inline Qt::Alignment HorizontalAlignment(TAlignment alignment) {
+    return alignment == taCenter         ? Qt::AlignHCenter
+           : alignment == taRightJustify ? Qt::AlignRight
+                                         : Qt::AlignLeft;
 }
 
 // Marks a change the layer makes in code, which must not reach the handlers

@@ -159,10 +159,7 @@ void TEdit::SetReadOnly(bool readOnly) {
 }
 
 void TEdit::SetAlignment(TAlignment alignment) {
-    const Qt::Alignment horizontal = alignment == taCenter        ? Qt::AlignHCenter
-                                     : alignment == taRightJustify ? Qt::AlignRight
-                                                                   : Qt::AlignLeft;
-    Line(this)->setAlignment(horizontal | Qt::AlignVCenter);
+    Line(this)->setAlignment(HorizontalAlignment(alignment) | Qt::AlignVCenter);
 }
 
 void TEdit::SelectAll() {

@@ -228,9 +228,7 @@ void TListView::SetColumnCaption(int column, const std::string& caption) {
 
 void TListView::SetColumnAlignment(int column, TAlignment alignment) {
     if (column >= 0 && column < ColumnCount()) {
-        model_->SetAlignment(column, alignment == taCenter         ? Qt::AlignHCenter
-                                     : alignment == taRightJustify ? Qt::AlignRight
-                                                                   : Qt::AlignLeft);
+        model_->SetAlignment(column, HorizontalAlignment(alignment));
     }
 }
 

@@ -53,10 +53,7 @@ void TLabel::SetAutoSize(bool autoSize) {
 
 void TLabel::SetAlignment(TAlignment alignment) {
     alignment_ = alignment;
-    const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
-                                     : alignment == taCenter     ? Qt::AlignHCenter
-                                                                 : Qt::AlignLeft;
-    static_cast<QLabel*>(Widget())->setAlignment(horizontal | Qt::AlignTop);
+    static_cast<QLabel*>(Widget())->setAlignment(HorizontalAlignment(alignment) | Qt::AlignTop);
 }
 
 void TLabel::FitText() {
