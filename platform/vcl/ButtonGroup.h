@@ -40,9 +40,6 @@ public:
     // Scrolls until item `index` can be seen whole.
     void ScrollIntoView(int index);
 
-    void SetFocus();
-    bool Focused() const;
-
     // A button was clicked: pressed and released with the left mouse button.
     TGrpButtonEvent OnButtonClicked;
 
