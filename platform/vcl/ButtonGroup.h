@@ -30,8 +30,6 @@ public:
     void ClearItems();
 
     // Size of each button in pixels.
-    int ButtonWidth() const { return buttonWidth_; }
-    int ButtonHeight() const { return buttonHeight_; }
     void SetButtonSize(int width, int height);
 
     // Where item `index` is shown now, in the control's pixels (the scroll

@@ -150,10 +150,6 @@ void TEdit::SetMaxLength(int length) {
     Line(this)->setMaxLength(length > 0 ? length : 32767);
 }
 
-bool TEdit::ReadOnly() const {
-    return Line(this)->isReadOnly();
-}
-
 void TEdit::SetReadOnly(bool readOnly) {
     Line(this)->setReadOnly(readOnly);
 }
