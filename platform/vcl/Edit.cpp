@@ -70,17 +70,17 @@ protected:
 private:
     static std::uint16_t VirtualKey(const QKeyEvent* event) {
         switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return VK_RETURN;
-        case Qt::Key_Backspace:
-            return VK_BACK;
-        case Qt::Key_Escape:
-            return VK_ESCAPE;
-        case Qt::Key_Tab:
-            return VK_TAB;
-        default:
-            break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return VK_RETURN;
+            case Qt::Key_Backspace:
+                return VK_BACK;
+            case Qt::Key_Escape:
+                return VK_ESCAPE;
+            case Qt::Key_Tab:
+                return VK_TAB;
+            default:
+                break;
         }
         const int key = event->key();
         if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
@@ -90,13 +90,13 @@ private:
     }
     static char TypedChar(const QKeyEvent* event) {
         switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return '\r';
-        case Qt::Key_Backspace:
-            return '\b';
-        default:
-            break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return '\r';
+            case Qt::Key_Backspace:
+                return '\b';
+            default:
+                break;
         }
         const QString text = event->text();
         if (text.size() != 1) {
