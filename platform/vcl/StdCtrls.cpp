@@ -296,6 +296,12 @@ QListWidget* List(const TListBox* box) {
     return static_cast<QListWidget*>(box->Widget());
 }
 
+// The list without a chosen item: no selection and no current row.
+void ClearChoice(QListWidget* list) {
+    list->clearSelection();
+    list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+}
+
 }  // namespace
 
 class TListBox::ItemList : public TStrings {
@@ -324,8 +330,7 @@ public:
         delete list->takeItem(index);
         // Qt moves the selection to a neighbour; the framework leaves none.
         if (selected) {
-            list->clearSelection();
-            list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+            ClearChoice(list);
         }
     }
     void Clear() override {
@@ -368,7 +373,6 @@ void TListBox::SetItemIndex(int index) {
     if (index >= 0 && index < list->count()) {
         list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     } else {
-        list->clearSelection();
-        list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+        ClearChoice(list);
     }
 }
