@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <stdexcept>
 
 #include "vcl/ControlWidget.h"
 
@@ -159,9 +158,7 @@ TButtonGroup::TButtonGroup(TWinControl* parent)
     : TWinControl(parent, MakeWidget<ButtonGroupWidget>()) {}
 
 const TGrpButtonItem& TButtonGroup::Items(int index) const {
-    if (index < 0 || index >= ItemCount()) {
-        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
-    }
+    TStrings::CheckIndex(index, ItemCount());
     return items_[static_cast<std::size_t>(index)];
 }
 
@@ -235,12 +232,4 @@ void TButtonGroup::ScrollIntoView(int index) {
     } else if (top + buttonHeight_ > bar->value() + height) {
         bar->setValue(top + buttonHeight_ - height);
     }
-}
-
-void TButtonGroup::SetFocus() {
-    Widget()->setFocus(Qt::OtherFocusReason);
-}
-
-bool TButtonGroup::Focused() const {
-    return Widget()->hasFocus();
 }

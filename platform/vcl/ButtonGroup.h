@@ -30,8 +30,6 @@ public:
     void ClearItems();
 
     // Size of each button in pixels.
-    int ButtonWidth() const { return buttonWidth_; }
-    int ButtonHeight() const { return buttonHeight_; }
     void SetButtonSize(int width, int height);
 
     // Where item `index` is shown now, in the control's pixels (the scroll
@@ -39,9 +37,6 @@ public:
     TRect ItemRect(int index) const;
     // Scrolls until item `index` can be seen whole.
     void ScrollIntoView(int index);
-
-    void SetFocus();
-    bool Focused() const;
 
     // A button was clicked: pressed and released with the left mouse button.
     TGrpButtonEvent OnButtonClicked;

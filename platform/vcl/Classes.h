@@ -67,7 +67,6 @@ public:
     int IndexOf(const std::string& text) const;
     void Assign(const TStrings& source);
 
-protected:
     // A list index must lie in 0..limit-1; throws the framework's
     // out-of-bounds error otherwise.
     static void CheckIndex(int index, int limit);

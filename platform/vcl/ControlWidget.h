@@ -12,6 +12,7 @@
 
 #include "vcl/ControlHost.h"
 #include "vcl/Controls.h"
+#include "vcl/StdCtrls.h"
 
 struct ControlEvents {
     static void MouseDown(QWidget* widget, HostLink* link, QMouseEvent* event);
@@ -22,6 +23,9 @@ struct ControlEvents {
     static void Leave(HostLink* link);
     static void Resized(HostLink* link);
 };
+
+// The modifier keys held during a key, mouse or wheel event.
+TShiftState KeyShiftOf(const QInputEvent* event);
 
 // The keys and mouse buttons held during a mouse or wheel event.
 TShiftState ShiftOf(const QSinglePointEvent* event);
@@ -96,6 +100,25 @@ inline bool IsFocusChangeInWindow(const QWidget* widget, const QFocusEvent* even
     // Qt names the new focus widget before it tells the old one.
     const QWidget* next = QApplication::focusWidget();
     return next != nullptr && next->window() == widget->window();
+}
+
+// Runs a control's enter or exit handler for a focus event, when the event
+// is one (see above).
+template <class T>
+void ReportFocusChange(HostLink* link, const QWidget* widget, const QFocusEvent* event,
+                       TNotifyEvent T::*handler) {
+    if (!IsFocusChangeInWindow(widget, event)) {
+        return;
+    }
+    if (auto* self = LiveControl<T>(link); self != nullptr && self->*handler) {
+        RunHandler([self, handler] { (self->*handler)(self); });
+    }
+}
+
+inline Qt::Alignment HorizontalAlignment(TAlignment alignment) {
+    return alignment == taCenter         ? Qt::AlignHCenter
+           : alignment == taRightJustify ? Qt::AlignRight
+                                         : Qt::AlignLeft;
 }
 
 // Marks a change the layer makes in code, which must not reach the handlers

@@ -33,7 +33,7 @@ TMouseButton ButtonOf(const QMouseEvent* event) {
 
 }  // namespace
 
-TShiftState ShiftOf(const QSinglePointEvent* event) {
+TShiftState KeyShiftOf(const QInputEvent* event) {
     TShiftState shift = 0;
     const Qt::KeyboardModifiers mods = event->modifiers();
     if (mods & Qt::ShiftModifier) {
@@ -45,6 +45,11 @@ TShiftState ShiftOf(const QSinglePointEvent* event) {
     if (mods & Qt::ControlModifier) {
         shift |= ssCtrl;
     }
+    return shift;
+}
+
+TShiftState ShiftOf(const QSinglePointEvent* event) {
+    TShiftState shift = KeyShiftOf(event);
     const Qt::MouseButtons buttons = event->buttons() | event->button();
     if (buttons & Qt::LeftButton) {
         shift |= ssLeft;

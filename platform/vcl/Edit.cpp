@@ -21,7 +21,7 @@ protected:
         }
         std::uint16_t key = VirtualKey(event);
         if (key != 0 && self->OnKeyDown) {
-            RunHandler([&] { self->OnKeyDown(self, key, Shift(event)); });
+            RunHandler([&] { self->OnKeyDown(self, key, KeyShiftOf(event)); });
             if (!alive || LiveControl<TEdit>(this) == nullptr) {
                 return;
             }
@@ -59,38 +59,28 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override {
         QLineEdit::focusInEvent(event);
-        if (!IsFocusChangeInWindow(this, event)) {
-            return;
-        }
-        if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnEnter) {
-            RunHandler([self] { self->OnEnter(self); });
-        }
+        ReportFocusChange(this, this, event, &TEdit::OnEnter);
     }
 
     void focusOutEvent(QFocusEvent* event) override {
         QLineEdit::focusOutEvent(event);
-        if (!IsFocusChangeInWindow(this, event)) {
-            return;
-        }
-        if (auto* self = LiveControl<TEdit>(this); self != nullptr && self->OnExit) {
-            RunHandler([self] { self->OnExit(self); });
-        }
+        ReportFocusChange(this, this, event, &TEdit::OnExit);
     }
 
 private:
     static std::uint16_t VirtualKey(const QKeyEvent* event) {
         switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return VK_RETURN;
-        case Qt::Key_Backspace:
-            return VK_BACK;
-        case Qt::Key_Escape:
-            return VK_ESCAPE;
-        case Qt::Key_Tab:
-            return VK_TAB;
-        default:
-            break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return VK_RETURN;
+            case Qt::Key_Backspace:
+                return VK_BACK;
+            case Qt::Key_Escape:
+                return VK_ESCAPE;
+            case Qt::Key_Tab:
+                return VK_TAB;
+            default:
+                break;
         }
         const int key = event->key();
         if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z)) {
@@ -100,13 +90,13 @@ private:
     }
     static char TypedChar(const QKeyEvent* event) {
         switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return '\r';
-        case Qt::Key_Backspace:
-            return '\b';
-        default:
-            break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return '\r';
+            case Qt::Key_Backspace:
+                return '\b';
+            default:
+                break;
         }
         const QString text = event->text();
         if (text.size() != 1) {
@@ -116,20 +106,6 @@ private:
         // Control characters other than the two above and characters beyond
         // ASCII reach the field without the filter, as nothing filters them.
         return c >= 0x20 && c < 0x7F ? static_cast<char>(c) : 0;
-    }
-    static TShiftState Shift(const QKeyEvent* event) {
-        TShiftState shift = 0;
-        const auto modifiers = event->modifiers();
-        if (modifiers & Qt::ShiftModifier) {
-            shift |= ssShift;
-        }
-        if (modifiers & Qt::ControlModifier) {
-            shift |= ssCtrl;
-        }
-        if (modifiers & Qt::AltModifier) {
-            shift |= ssAlt;
-        }
-        return shift;
     }
 };
 
@@ -174,19 +150,12 @@ void TEdit::SetMaxLength(int length) {
     Line(this)->setMaxLength(length > 0 ? length : 32767);
 }
 
-bool TEdit::ReadOnly() const {
-    return Line(this)->isReadOnly();
-}
-
 void TEdit::SetReadOnly(bool readOnly) {
     Line(this)->setReadOnly(readOnly);
 }
 
 void TEdit::SetAlignment(TAlignment alignment) {
-    const Qt::Alignment horizontal = alignment == taCenter        ? Qt::AlignHCenter
-                                     : alignment == taRightJustify ? Qt::AlignRight
-                                                                   : Qt::AlignLeft;
-    Line(this)->setAlignment(horizontal | Qt::AlignVCenter);
+    Line(this)->setAlignment(HorizontalAlignment(alignment) | Qt::AlignVCenter);
 }
 
 void TEdit::SelectAll() {

@@ -28,7 +28,6 @@ public:
     // 0: no limit.
     int MaxLength() const;
     void SetMaxLength(int length);
-    bool ReadOnly() const;
     void SetReadOnly(bool readOnly);
     void SelectAll();
     // Where the text sits in the field: left (the default), centred or right.

@@ -20,10 +20,13 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(captions_.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role == Qt::TextAlignmentRole && Holds(index.row(), index.column())) {
+        if (!Holds(index.row(), index.column())) {
+            return {};
+        }
+        if (role == Qt::TextAlignmentRole) {
             return AlignmentOf(index.column());
         }
-        if (role != Qt::DisplayRole || !Holds(index.row(), index.column())) {
+        if (role != Qt::DisplayRole) {
             return {};
         }
         const std::vector<QString>& row = rows_[static_cast<std::size_t>(index.row())];
@@ -31,12 +34,14 @@ public:
         return column < row.size() ? row[column] : QString();
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::TextAlignmentRole && section >= 0 &&
-            section < static_cast<int>(captions_.size())) {
+        if (orientation != Qt::Horizontal || section < 0 ||
+            section >= static_cast<int>(captions_.size())) {
+            return {};
+        }
+        if (role == Qt::TextAlignmentRole) {
             return AlignmentOf(section);
         }
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-            section >= static_cast<int>(captions_.size())) {
+        if (role != Qt::DisplayRole) {
             return {};
         }
         return captions_[static_cast<std::size_t>(section)];
@@ -228,9 +233,7 @@ void TListView::SetColumnCaption(int column, const std::string& caption) {
 
 void TListView::SetColumnAlignment(int column, TAlignment alignment) {
     if (column >= 0 && column < ColumnCount()) {
-        model_->SetAlignment(column, alignment == taCenter         ? Qt::AlignHCenter
-                                     : alignment == taRightJustify ? Qt::AlignRight
-                                                                   : Qt::AlignLeft);
+        model_->SetAlignment(column, HorizontalAlignment(alignment));
     }
 }
 

@@ -53,10 +53,7 @@ void TLabel::SetAutoSize(bool autoSize) {
 
 void TLabel::SetAlignment(TAlignment alignment) {
     alignment_ = alignment;
-    const Qt::Alignment horizontal = alignment == taRightJustify ? Qt::AlignRight
-                                     : alignment == taCenter     ? Qt::AlignHCenter
-                                                                 : Qt::AlignLeft;
-    static_cast<QLabel*>(Widget())->setAlignment(horizontal | Qt::AlignTop);
+    static_cast<QLabel*>(Widget())->setAlignment(HorizontalAlignment(alignment) | Qt::AlignTop);
 }
 
 void TLabel::FitText() {
@@ -212,21 +209,11 @@ class ComboWidget : public ControlWidget<QComboBox> {
 protected:
     void focusInEvent(QFocusEvent* event) override {
         QComboBox::focusInEvent(event);
-        Report(event, &TComboBox::OnEnter);
+        ReportFocusChange(this, this, event, &TComboBox::OnEnter);
     }
     void focusOutEvent(QFocusEvent* event) override {
         QComboBox::focusOutEvent(event);
-        Report(event, &TComboBox::OnExit);
-    }
-
-private:
-    void Report(const QFocusEvent* event, TNotifyEvent TComboBox::*handler) {
-        if (!IsFocusChangeInWindow(this, event)) {
-            return;
-        }
-        if (auto* self = LiveControl<TComboBox>(this); self != nullptr && self->*handler) {
-            RunHandler([self, handler] { (self->*handler)(self); });
-        }
+        ReportFocusChange(this, this, event, &TComboBox::OnExit);
     }
 };
 
@@ -309,6 +296,12 @@ QListWidget* List(const TListBox* box) {
     return static_cast<QListWidget*>(box->Widget());
 }
 
+// The list without a chosen item: no selection and no current row.
+void ClearChoice(QListWidget* list) {
+    list->clearSelection();
+    list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+}
+
 }  // namespace
 
 class TListBox::ItemList : public TStrings {
@@ -337,8 +330,7 @@ public:
         delete list->takeItem(index);
         // Qt moves the selection to a neighbour; the framework leaves none.
         if (selected) {
-            list->clearSelection();
-            list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+            ClearChoice(list);
         }
     }
     void Clear() override {
@@ -381,7 +373,6 @@ void TListBox::SetItemIndex(int index) {
     if (index >= 0 && index < list->count()) {
         list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     } else {
-        list->clearSelection();
-        list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+        ClearChoice(list);
     }
 }

@@ -24,8 +24,9 @@ struct PostedMessage {
 // threads append under the lock and set an event; the GUI thread drains the
 // queue when a notifier on the event's descriptor fires, and whenever it
 // pumps. The ring grows when it is full, up to kMaxPostedMessages, and never
-// shrinks, so a steady stream of posts allocates nothing, and the lock makes every hand-over
-// visible to the thread sanitizer (Qt's own posted events synchronise on futexes it cannot see).
+// shrinks, so a steady stream of posts allocates nothing, and the lock makes
+// every hand-over visible to the thread sanitizer (Qt's own posted events
+// synchronise on futexes it cannot see).
 class MessageQueue {
 public:
     MessageQueue() : ring_(1024) {}
