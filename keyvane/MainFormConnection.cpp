@@ -192,6 +192,9 @@ void TMainForm::OnKeyboardVersion(const std::uint8_t Frame[64]) {
             // switch it to the boot loader by hand to update it.
             MisfitLeftRunning = true;
             Button38->SetEnabled(true);
+            for (TButton* button : {Button44, Button45, Button46, Button47}) {
+                button->SetEnabled(false);
+            }
             ShowConnectionCaption();
             return;
         }
