@@ -229,6 +229,7 @@ TEST_F(Connection, ALostVersionReplyIsAskedForAgain) {
         ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_HW_CONFIG1) == 1; },
                               std::chrono::seconds(3)));
         EXPECT_EQ(SentCount(CMD_GET_VERSION), 2);
+        EXPECT_EQ(form.DeviceLosses, 0u);  // asked again on the same connection
         EXPECT_NE(form.Caption().find("(KeyBoard Connected)"), std::string::npos);
     }
 }
