@@ -10,6 +10,7 @@
 #include "BandMagnitudes.h"
 #include "ConfigFile.h"
 #include "GlowvaneFixture.h"
+#include "ScreenCases.h"
 
 namespace {
 
@@ -71,38 +72,24 @@ TEST_F(MainWindow, WidthAndButtonRowFollowTheScreenScale) {
 // dialog grow with the scale, once; both lie within the screen's available
 // area, centred in it.
 TEST_F(MainWindow, TheWindowAndItsSettingsFitEveryScreen) {
-    struct Case {
-        int ppi;
-        int width, height, panel;
-    };
     WriteSettings();
-    for (const Case& c :
-         {Case{96, 1920, 1080, 40}, Case{120, 1920, 1080, 40}, Case{144, 2560, 1440, 60},
-          Case{192, 3840, 2160, 80}, Case{96, 1366, 768, 40}, Case{144, 1920, 1080, 60}}) {
-        SCOPED_TRACE(std::to_string(c.ppi) + " dpi, " + std::to_string(c.width));
-        SetScreenPixelsPerInch(c.ppi, c.ppi);
-        SetScreenSize(c.width, c.height);
-        SetScreenAvailableAreas({{0, 0, c.width, c.height - c.panel}});
-        const double scale = c.ppi / 96.0;
-        const auto within = [&](const TForm& form) {
-            EXPECT_GE(form.Left(), 0);
-            EXPECT_GE(form.Top(), 0);
-            EXPECT_LE(form.Left() + form.Width(), c.width);
-            EXPECT_LE(form.Top() + form.Height(), c.height - c.panel);
-        };
+    for (const ScreenCase& screen : kScreenCases) {
+        SCOPED_TRACE(screen.name);
+        UseScreen(screen);
+        const double scale = screen.ppi / 96.0;
         TForm1& form = Start();
         form.Show();
         EXPECT_EQ(form.Width(), static_cast<int>(640 * scale + 163));
         EXPECT_NEAR(form.Height(), 338 * scale, 1);
-        within(form);
-        EXPECT_EQ(form.Left(), (c.width - form.Width()) / 2);
+        ExpectWithinScreen(form, screen, "window");
+        EXPECT_EQ(form.Left(), (screen.width - form.Width()) / 2);
         bool shown = false;
         modal_.AnswerForm([&](TForm& settings) {
             settings.Show();
             // Designed at 120 dpi.
-            EXPECT_NEAR(settings.ClientWidth(), 924 * c.ppi / 120.0, 1);
-            EXPECT_NEAR(settings.ClientHeight(), 481 * c.ppi / 120.0, 1);
-            within(settings);
+            EXPECT_NEAR(settings.ClientWidth(), 924 * screen.ppi / 120.0, 1);
+            EXPECT_NEAR(settings.ClientHeight(), 481 * screen.ppi / 120.0, 1);
+            ExpectWithinScreen(settings, screen, "settings");
             settings.Close();
             shown = true;
         });

@@ -10,31 +10,13 @@
 #include "FuncSelect.h"
 #include "KbdsimWindowFixture.h"
 #include "NumSelect.h"
+#include "ScreenCases.h"
 #include "vcl/Mouse.h"
 
 namespace {
 
-struct ScreenCase {
-    const char* name;
-    int ppi;
-    int width, height;  // the screen
-    int panel;          // the desktop's panel along its lower edge
-};
-
-const ScreenCase kScreens[] = {
-    {"96 dpi", 96, 1920, 1080, 40},           {"120 dpi", 120, 1920, 1080, 40},
-    {"144 dpi", 144, 2560, 1440, 60},         {"192 dpi", 192, 3840, 2160, 80},
-    {"1366 x 768 laptop", 96, 1366, 768, 40}, {"1920 x 1080 at 144 dpi", 144, 1920, 1080, 60},
-};
-
 class Screens : public KbdsimWindowFixture {
 protected:
-    void Use(const ScreenCase& screen) {
-        SetScreenPixelsPerInch(screen.ppi, screen.ppi);
-        SetScreenSize(screen.width, screen.height);
-        SetScreenAvailableAreas({{0, 0, screen.width, screen.height - screen.panel}});
-    }
-
     // The designed size at 96 dpi times the scale, within a pixel or two per
     // hundred, or the available area where that is smaller.
     static void ExpectScaled(int actual, int designed, double scale, int available,
@@ -42,13 +24,6 @@ protected:
         const int wanted = std::min(static_cast<int>(designed * scale), available);
         EXPECT_LE(std::abs(actual - wanted), 1 + wanted / 50)
             << what << ": " << actual << " for " << wanted;
-    }
-
-    static void ExpectWithin(const TForm& form, const ScreenCase& screen, const char* what) {
-        EXPECT_GE(form.Left(), 0) << what;
-        EXPECT_GE(form.Top(), 0) << what;
-        EXPECT_LE(form.Left() + form.Width(), screen.width) << what;
-        EXPECT_LE(form.Top() + form.Height(), screen.height - screen.panel) << what;
     }
 
     // The lowest control on a page, or the lowest that a click does
@@ -81,11 +56,11 @@ protected:
 };
 
 TEST_F(Screens, TheWindowIsScaledOnceAndEveryTabFitsTheScreen) {
-    for (const ScreenCase& screen : kScreens) {
+    for (const ScreenCase& screen : kScreenCases) {
         SCOPED_TRACE(screen.name);
-        Use(screen);
+        UseScreen(screen);
         const double scale = screen.ppi / 96.0;
-        const int available = screen.height - screen.panel;
+        const int available = AvailableHeight(screen);
         TMainForm& form = Connected();
         form.Show();
         ProcessMessages();
@@ -98,7 +73,7 @@ TEST_F(Screens, TheWindowIsScaledOnceAndEveryTabFitsTheScreen) {
             ProcessMessages();
             const bool tall = sheet == form.TabSheet2 || sheet == form.TabSheet12;
             ExpectScaled(form.Height(), tall ? 740 : 530, scale, available, sheet->Name().c_str());
-            ExpectWithin(form, screen, sheet->Name().c_str());
+            ExpectWithinScreen(form, screen, sheet->Name().c_str());
         }
 
         // The custom-backlight tab is the tallest. The user scrolls its page
@@ -128,12 +103,12 @@ TEST_F(Screens, TheWindowIsScaledOnceAndEveryTabFitsTheScreen) {
         std::uint8_t target[4] = {};
         TFuncSel picker(&form, &form, target, 0);
         picker.Show();
-        ExpectWithin(picker, screen, "key-function picker");
+        ExpectWithinScreen(picker, screen, "key-function picker");
         SetCursorPosOverride(TPoint{screen.width - 10, screen.height - 10});
         int number = 0;
         TnSelect numbers(&form, 13, 10, 0, 127, &number, form.DpiScale);
         numbers.Show();
-        ExpectWithin(numbers, screen, "number picker");
+        ExpectWithinScreen(numbers, screen, "number picker");
         SetCursorPosOverride(std::nullopt);
     }
 }
