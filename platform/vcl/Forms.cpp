@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -85,11 +86,51 @@ QWidget* OwnerWidget(TComponent* owner) {
     return form != nullptr ? form->Widget() : nullptr;
 }
 
+QRect ToRect(const ScreenArea& area) {
+    return QRect(area.left, area.top, area.width, area.height);
+}
+
+long long AreaOf(const QRect& rect) {
+    return rect.isEmpty() ? 0 : static_cast<long long>(rect.width()) * rect.height();
+}
+
+// The available area of the screen the window lies most on; where it lies on
+// none, that of the screen nearest to it.
+QRect AreaFor(const QRect& window) {
+    const std::vector<ScreenArea> areas = ScreenAvailableAreas();
+    QRect best = ToRect(areas.front());
+    long long bestOverlap = 0;
+    long long bestDistance = -1;
+    for (const ScreenArea& area : areas) {
+        const QRect rect = ToRect(area);
+        const long long overlap = AreaOf(rect.intersected(window));
+        const QPoint gap = rect.center() - window.center();
+        const long long distance =
+            static_cast<long long>(gap.x()) * gap.x() + static_cast<long long>(gap.y()) * gap.y();
+        if (overlap > bestOverlap ||
+            (bestOverlap == 0 && overlap == 0 && (bestDistance < 0 || distance < bestDistance))) {
+            best = rect;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Whether every part of the window lies on some screen's available area.
+bool LiesOnScreens(const QRect& window) {
+    QRegion outside(window);
+    for (const ScreenArea& area : ScreenAvailableAreas()) {
+        outside -= ToRect(area);
+    }
+    return outside.isEmpty();
+}
+
 }  // namespace
 
 TForm::TForm(TComponent* owner)
     : TWinControl(owner, nullptr, MakeWidget<FormWidget>(OwnerWidget(owner))),
-      pixelsPerInch_(ScreenPixelsPerInchX()) {
+      pixelsPerInch_(ScreenPixelsPerInchOf(Widget())) {
     visible_ = false;
     // The framework's form font: Tahoma, 8 points at the screen's scale.
     TFont& font = Font();
@@ -143,9 +184,12 @@ void TForm::SetDesignClientSize(int width, int height) {
 }
 
 void TForm::ApplySize(int clientWidth, int clientHeight) {
-    clientWidth = std::max(0, clientWidth);
-    clientHeight = std::max(0, clientHeight);
+    const QRect area = AreaFor(QRect(Left(), Top(), std::max(1, clientWidth + FrameWidth()),
+                                     std::max(1, clientHeight + FrameHeight())));
+    clientWidth = std::clamp(clientWidth, 0, std::max(0, area.width() - FrameWidth()));
+    clientHeight = std::clamp(clientHeight, 0, std::max(0, area.height() - FrameHeight()));
     QWidget* widget = Widget();
+    const bool resized = widget->size() != QSize(clientWidth, clientHeight);
     if (borderStyle_ == bsSizeable) {
         widget->setMinimumSize(0, 0);
         widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -153,6 +197,26 @@ void TForm::ApplySize(int clientWidth, int clientHeight) {
     } else {
         widget->setFixedSize(clientWidth, clientHeight);
     }
+    // A move alone (the user dragging the window) is left alone.
+    if (resized && widget->isVisible()) {
+        KeepOnScreen();
+    }
+}
+
+void TForm::CenterOnScreen() {
+    const QRect area = AreaFor(QRect(Left(), Top(), Width(), Height()));
+    Widget()->move(area.x() + (area.width() - Width()) / 2,
+                   area.y() + (area.height() - Height()) / 2);
+}
+
+void TForm::KeepOnScreen() {
+    const QRect window(Left(), Top(), Width(), Height());
+    if (LiesOnScreens(window)) {
+        return;
+    }
+    const QRect area = AreaFor(window);
+    Widget()->move(std::max(area.x(), std::min(window.x(), area.x() + area.width() - Width())),
+                   std::max(area.y(), std::min(window.y(), area.y() + area.height() - Height())));
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
@@ -202,8 +266,9 @@ void TForm::SetVisible(bool visible) {
         return;
     }
     if (!shownOnce_ && position_ == poScreenCenter) {
-        widget->move((ScreenWidth() - Width()) / 2, (ScreenHeight() - Height()) / 2);
+        CenterOnScreen();
     }
+    KeepOnScreen();
     shownOnce_ = true;
     widget->show();
 }

@@ -204,6 +204,25 @@ void DoubleClickAt(TControl& control, int x, int y, TShiftState shift) {
                QEvent::MouseButtonRelease});
 }
 
+bool CanBeClicked(const TControl& control) {
+    QWidget* widget = control.Widget();
+    QWidget* window = widget->window();
+    if (!widget->isVisible()) {
+        return false;
+    }
+    const QPoint middle = widget->mapTo(window, widget->rect().center());
+    if (!window->rect().contains(middle)) {
+        return false;
+    }
+    // The deepest widget there must be the control's own or one inside it.
+    for (QWidget* hit = window->childAt(middle); hit != nullptr; hit = hit->parentWidget()) {
+        if (hit == widget) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift) {
     const Qt::KeyboardModifiers modifiers = ModifiersOf(shift);
     QWidget* widget = control.Widget();

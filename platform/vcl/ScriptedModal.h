@@ -85,6 +85,11 @@ void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft, TShi
 // released.
 void DoubleClickAt(TControl& control, int x, int y, TShiftState shift = 0);
 
+// Where a user can reach a control: whether the middle of the control lies
+// inside its window's client area and no other widget covers it there (a
+// part scrolled out of view or cut off by the window's edge is not reached).
+bool CanBeClicked(const TControl& control);
+
 // Turns the wheel by `delta` (120 a notch, positive away from the user) with
 // the mouse at (x, y) inside a control, as the window system delivers it: to
 // the control, then to each parent in turn until one takes it. True when
