@@ -55,8 +55,9 @@ protected:
             event->ignore();
         }
     }
-    // Enter that no control took (a button without the focus, a label, the
-    // form itself) reaches the form.
+    // Enter and Escape that no control took (a button without the focus, a
+    // label, an edit, the form itself) reach the form: Enter presses its
+    // default button, Escape closes a modal form, which so changes nothing.
     void keyPressEvent(QKeyEvent* event) override {
         auto* form = LiveControl<TForm>(this);
         if (form != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
@@ -66,6 +67,11 @@ protected:
                 event->accept();
                 return;
             }
+        }
+        if (form != nullptr && event->key() == Qt::Key_Escape && form->ShownModally()) {
+            event->accept();
+            RunHandler([form] { form->Close(); });
+            return;
         }
         QWidget::keyPressEvent(event);
     }
@@ -247,7 +253,7 @@ bool TForm::CloseRequested() {
         return false;
     }
     visible_ = false;
-    if (inModalLoop_ && modalResult_ == mrNone) {
+    if (shownModally_ && modalResult_ == mrNone) {
         modalResult_ = mrCancel;
     }
     if (Application->MainForm() == this) {
@@ -270,7 +276,7 @@ TModalResult TForm::ShowModal() {
 
 void TForm::SetModalResult(TModalResult result) {
     modalResult_ = result;
-    if (inModalLoop_ && result != mrNone) {
+    if (shownModally_ && result != mrNone) {
         Widget()->hide();
     }
 }
@@ -278,7 +284,7 @@ void TForm::SetModalResult(TModalResult result) {
 TModalResult TForm::RunModalLoop() {
     QPointer<QWidget> widget(Widget());
     modalResult_ = mrNone;
-    inModalLoop_ = true;
+    shownModally_ = true;
     widget->setWindowModality(Qt::ApplicationModal);
     SetVisible(true);
     while (widget && widget->isVisible() && modalResult_ == mrNone) {
@@ -287,10 +293,28 @@ TModalResult TForm::RunModalLoop() {
     if (!widget) {
         return mrCancel;
     }
-    inModalLoop_ = false;
+    shownModally_ = false;
     widget->hide();
     visible_ = false;
     widget->setWindowModality(Qt::NonModal);
+    if (modalResult_ == mrNone) {
+        modalResult_ = mrCancel;
+    }
+    return modalResult_;
+}
+
+TModalResult TForm::ShowModalWhile(const std::function<void()>& session) {
+    QPointer<QWidget> widget(Widget());
+    modalResult_ = mrNone;
+    shownModally_ = true;
+    SetVisible(true);
+    session();
+    if (!widget) {
+        return mrCancel;
+    }
+    shownModally_ = false;
+    widget->hide();
+    visible_ = false;
     if (modalResult_ == mrNone) {
         modalResult_ = mrCancel;
     }
