@@ -10,6 +10,7 @@
 #include "ConfigDialogValues.h"
 #include "ConfigFile.h"
 #include "GlowvaneFixture.h"
+#include "KeyPresses.h"
 #include "TwCfg.h"
 
 namespace {
@@ -195,6 +196,43 @@ TEST_F(SettingsDialog, GainBaseTakesOnlyANumberInRange) {
         EXPECT_EQ(gainBase, 0.01);
     });
     EXPECT_EQ(Saved().GainBase, 0.01);
+}
+
+// Escape closes the dialog as its close button does: what was typed and
+// not yet taken stays out of the settings.
+TEST_F(SettingsDialog, EscapeClosesItAndWhatWasNotYetTakenStaysOut) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock before = form.State->ConfigBlock;
+    struct Case {
+        const char* field;
+        std::function<void(TwCfg&)> type;
+    };
+    const Case cases[] = {
+        {"a timing", [](TwCfg& dialog) { Type(dialog.Edit1, "20"); }},
+        {"the gain base", [](TwCfg& dialog) { Type(dialog.Edit5, "0.5"); }},
+        {"a keyboard gain",
+         [](TwCfg& dialog) {
+             dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+             ClickCell(dialog.lvdeviceedit, 2, 2);
+             Type(dialog.DeviceGain, "0.5");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        bool closed = false;
+        modal_.AnswerForm([&](TForm& shown) {
+            auto& dialog = dynamic_cast<TwCfg&>(shown);
+            QApplication::setActiveWindow(dialog.Widget());
+            c.type(dialog);
+            PressKey(dialog, Qt::Key_Escape);
+            closed = !dialog.Visible();
+        });
+        ClickAt(*form.SpeedButton5, 5, 5);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(form.State->ConfigBlock, before);
+    }
 }
 
 TEST_F(SettingsDialog, ColoursComeFromTheColourDialogAndTheButtonsTakeTheirsAtOnce) {
