@@ -66,8 +66,6 @@ char DecimalKey(char key, const std::string& text) {
     return 0;
 }
 
-// The length is that of the whole text, whatever is selected: a full field
-// takes no digit until Backspace or Delete shortened it.
 char TimingKey(char key, const std::string& text) {
     if (key == '\r' || key == '\b' || key == '.') {
         return key;

@@ -19,7 +19,8 @@ std::optional<double> DecimalInRange(const std::string& text, double lo, double 
 std::optional<std::uint32_t> TimingValue(const std::string& text, std::uint32_t min);
 
 // Key filters: the key as typed, or 0 to drop it. Enter ('\r') and
-// Backspace ('\b') pass.
+// Backspace ('\b') pass. `text` is what stays of the field's text when the
+// key replaces its selection.
 // A decimal field takes digits and one ".".
 char DecimalKey(char key, const std::string& text);
 // A timing field takes digits up to four characters, and "." (which its

@@ -298,7 +298,7 @@ void TwCfg::Edit1KeyPress(TObject* Sender, char& Key) {
     if (edit == nullptr) {
         return;
     }
-    Key = TimingKey(Key, edit->Text());
+    Key = TimingKey(Key, edit->UnselectedText());
     if (Key == '\r') {
         CommitTiming(edit);
     }
@@ -352,7 +352,7 @@ bool TwCfg::CheckFloatRange(TEdit* edit, double lo, double hi) {
 }
 
 void TwCfg::Edit5KeyPress(TObject*, char& Key) {
-    Key = DecimalKey(Key, Edit5->Text());
+    Key = DecimalKey(Key, Edit5->UnselectedText());
     if (Key == '\r') {
         if (const std::optional<double> value = CommittedDecimal(Edit5, 0.01, 1.0)) {
             Settings->GainBase = *value;

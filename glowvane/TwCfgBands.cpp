@@ -169,7 +169,7 @@ bool TwCfg::CommitGain(BandPage& page) {
 }
 
 void TwCfg::GainKeyPress(BandPage& page, char& key) {
-    key = DecimalKey(key, page.gain->Text());
+    key = DecimalKey(key, page.gain->UnselectedText());
     if (key == '\r') {
         CommitGain(page);
     }

@@ -53,7 +53,7 @@ void TTSel::Edit1KeyPress(TObject*, char& Key) {
     if (Key == '\b') {
         return;
     }
-    if (Key < '0' || Key > '9' || Edit1->Text().size() >= 6) {
+    if (Key < '0' || Key > '9' || Edit1->UnselectedText().size() >= 6) {
         Key = 0;
     }
 }

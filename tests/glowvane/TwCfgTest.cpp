@@ -154,19 +154,26 @@ TEST_F(SettingsDialog, TimingsTakeEffectWhenLeftAndRefuseWhatIsNoTiming) {
             EXPECT_EQ(form.Timer3->Interval(), 10u);  // left with no new value
             EXPECT_TRUE(form.Timer3->Enabled());
         }
-        // A full field takes no further digit, whatever is selected.
+        // A full field takes no further digit; one typed over selected
+        // digits replaces them.
         dialog.Edit3->SetFocus();
         dialog.Edit3->SetText("1000");
-        dialog.Edit3->SelectAll();
         QTest::keyClicks(dialog.Edit3->Widget(), "7");
         EXPECT_EQ(dialog.Edit3->Text(), "1000");
+        auto* line = static_cast<QLineEdit*>(dialog.Edit3->Widget());
+        line->setSelection(1, 2);
+        QTest::keyClicks(line, "7");
+        EXPECT_EQ(dialog.Edit3->Text(), "170");
+        dialog.Edit3->SelectAll();
+        QTest::keyClicks(line, "8");
+        EXPECT_EQ(dialog.Edit3->Text(), "8");
         Leave(dialog);
-        EXPECT_EQ(c.SpecTopPointDownStep, 1000u);
+        EXPECT_EQ(c.SpecTopPointDownStep, 8u);
     });
     const ConfigBlock saved = Saved();
     EXPECT_EQ(saved.SpecUpdateTime, 20u);
     EXPECT_EQ(saved.SpecTopPointStopTime, 300u);
-    EXPECT_EQ(saved.SpecTopPointDownStep, 1000u);
+    EXPECT_EQ(saved.SpecTopPointDownStep, 8u);
 }
 
 TEST_F(SettingsDialog, GainBaseTakesOnlyANumberInRange) {
