@@ -342,11 +342,11 @@ void TwCfg::Edit1Exit(TObject* Sender) {
     }
 }
 
-bool TwCfg::CheckFloatRange(TEdit* edit, double lo, double hi) {
+bool TwCfg::CheckFloatRange(TEdit* edit, double lo, double hi, double stored) {
     if (CommittedDecimal(edit, lo, hi)) {
         return false;
     }
-    edit->SetText("0");
+    edit->SetText(GeneralFloatText(stored));
     edit->SelectAll();
     return true;
 }
@@ -357,7 +357,7 @@ void TwCfg::Edit5KeyPress(TObject*, char& Key) {
         if (const std::optional<double> value = CommittedDecimal(Edit5, 0.01, 1.0)) {
             Settings->GainBase = *value;
         } else {
-            CheckFloatRange(Edit5, 0.01, 1.0);
+            CheckFloatRange(Edit5, 0.01, 1.0, Settings->GainBase);
         }
     }
 }

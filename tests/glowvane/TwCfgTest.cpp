@@ -184,7 +184,7 @@ TEST_F(SettingsDialog, GainBaseTakesOnlyANumberInRange) {
     WithDialog([&](TwCfg& dialog) {
         Type(dialog.Edit5, "1.5");
         Enter(dialog.Edit5);
-        EXPECT_EQ(dialog.Edit5->Text(), "0");
+        EXPECT_EQ(dialog.Edit5->Text(), "0.35");  // what it holds
         EXPECT_EQ(gainBase, 0.35);
         Type(dialog.Edit5, "0..5");  // the second "." is dropped
         EXPECT_EQ(dialog.Edit5->Text(), "0.5");
@@ -401,24 +401,27 @@ TEST_F(SettingsDialog, AGainOutsideItsRangeOrNoNumberIsRefusedAndKeepsTheFocus) 
             const char* text;
             bool pasted;
         };
-        for (const Refused& r : {Refused{"0.0005", false}, Refused{"1.5", false},
-                                 Refused{".", false}, Refused{"0,5", true}, Refused{"", true},
-                                 Refused{"0.5.5", true}, Refused{"1e-1", true}}) {
+        for (const Refused& r :
+             {Refused{"0.0005", false}, Refused{"1.5", false}, Refused{"5", false},
+              Refused{".", false}, Refused{"0,5", true}, Refused{"", true}, Refused{"0.5.5", true},
+              Refused{"1e-1", true}}) {
             SCOPED_TRACE(r.text);
             if (r.pasted) {
                 Paste(dialog.DeviceGain, r.text);
             } else {
                 Type(dialog.DeviceGain, r.text);
             }
+            // The edit shows again the gain the band holds, as its cell does.
             Enter(dialog.DeviceGain);
-            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
+            EXPECT_EQ(dialog.lvdeviceedit->Cell(4, 2), "0.191666");
             EXPECT_TRUE(dialog.DeviceGain->Visible());
             EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
             // Leaving it is refused too: the focus comes back.
             Paste(dialog.DeviceGain, r.text);
             Leave(dialog);
             EXPECT_TRUE(dialog.DeviceGain->Focused());
-            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
             EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
         }
         Type(dialog.DeviceGain, "0.5");
@@ -450,10 +453,10 @@ TEST_F(SettingsDialog, AGainGoesToTheRowItsEditorWasOpenedOn) {
         // A refused gain keeps its edit while a click selects another row.
         ClickCell(list, 3, 2);
         Type(dialog.DeviceGain, "5");
-        Enter(dialog.DeviceGain);
         ClickCell(list, 7, 1);
         EXPECT_EQ(list->ItemIndex(), 7);
         EXPECT_TRUE(dialog.DeviceGain->Focused());
+        EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
         EXPECT_FALSE(dialog.CbFreq->Visible());
         Type(dialog.DeviceGain, "0.25");
         Enter(dialog.DeviceGain);
