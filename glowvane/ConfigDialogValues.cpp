@@ -39,6 +39,14 @@ std::optional<double> DecimalInRange(const std::string& text, double lo, double 
     return value;
 }
 
+std::uint32_t LeastTiming(std::uint32_t ConfigBlock::*timing) {
+    return timing == &ConfigBlock::SpecUpdateTime ? 1 : 0;
+}
+
+bool IsTiming(std::int64_t value, std::uint32_t ConfigBlock::*timing) {
+    return value >= LeastTiming(timing) && value <= kMaxTiming;
+}
+
 std::optional<std::uint32_t> TimingValue(const std::string& text, std::uint32_t min) {
     if (text.empty() || text.size() > kTimingDigits) {
         return std::nullopt;

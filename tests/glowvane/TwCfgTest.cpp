@@ -108,6 +108,21 @@ TEST_F(SettingsDialog, OpensOnTheColourPageWithTheRecordsValues) {
     }
 }
 
+// What the file holds beyond what the timing fields take never reaches them.
+TEST_F(SettingsDialog, TimingsFromTheFileAreOnesTheFieldsTake) {
+    WriteSettings(
+        "[UICfg]\nSpecUpdateTime=0\nSpecTopPointStopTime=2147483647\nSpecTopPointDownStep=-1\n"
+        "SpecBandDownStep=10000\n");
+    TForm1& form = Start();
+    form.Show();
+    WithDialog([&](TwCfg& dialog) {
+        EXPECT_EQ(dialog.Edit1->Text(), "5");
+        EXPECT_EQ(dialog.Edit2->Text(), "200");
+        EXPECT_EQ(dialog.Edit3->Text(), "2");
+        EXPECT_EQ(dialog.Edit4->Text(), "4");
+    });
+}
+
 TEST_F(SettingsDialog, TimingsTakeEffectWhenLeftAndRefuseWhatIsNoTiming) {
     WriteSettings();
     TForm1& form = Start();
