@@ -2,8 +2,10 @@
 // open, and the answerer stands in for them in tests.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -191,6 +193,14 @@ TEST(Modal, APopupMenuIsAnsweredLikeABoxAndRunsTheChosenItem) {
     modal.AnswerMenu(0);
     menu.Popup(5, 6);
     EXPECT_EQ(clicked, std::vector<int>{2});
+
+    // "-" is a separator, a plain line.
+    const QList<QAction*> actions = menu.Menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[1]->text().isEmpty());
+    EXPECT_EQ(menu.Items(1)->Caption(), "-");
+    EXPECT_EQ(actions[2]->text().toStdString(), "Clear all");
 
     const auto& log = modal.Log();
     ASSERT_EQ(log.size(), 3u);
