@@ -283,24 +283,16 @@ void TForm::SetModalResult(TModalResult result) {
 
 TModalResult TForm::RunModalLoop() {
     QPointer<QWidget> widget(Widget());
-    modalResult_ = mrNone;
-    shownModally_ = true;
     widget->setWindowModality(Qt::ApplicationModal);
-    SetVisible(true);
-    while (widget && widget->isVisible() && modalResult_ == mrNone) {
-        WaitAndProcessMessages();
+    const TModalResult result = ShowModalWhile([&] {
+        while (widget && widget->isVisible() && modalResult_ == mrNone) {
+            WaitAndProcessMessages();
+        }
+    });
+    if (widget) {
+        widget->setWindowModality(Qt::NonModal);
     }
-    if (!widget) {
-        return mrCancel;
-    }
-    shownModally_ = false;
-    widget->hide();
-    visible_ = false;
-    widget->setWindowModality(Qt::NonModal);
-    if (modalResult_ == mrNone) {
-        modalResult_ = mrCancel;
-    }
-    return modalResult_;
+    return result;
 }
 
 TModalResult TForm::ShowModalWhile(const std::function<void()>& session) {
