@@ -85,6 +85,8 @@ void TForm1::FormCreate(TObject*) {
     backBuffer_ = std::make_unique<TBitmap>(pb1->Width(), pb1->Height());
     State->BackBuffer = backBuffer_.get();
     picture_ = std::make_unique<IncrementalDisplay>();
+    // The marks fall from the top of the scale at start.
+    State->PeakTops.fill(GeometryOf(*State).top);
     DrawBackground(*State);
     State->LevelPixelsPerUnit =
         static_cast<float>((backBuffer_->Width() / 2 - 5) / State->DpiScale * 0.00390625);

@@ -385,7 +385,7 @@ void TFuncSel::Edit1KeyPress(TObject*, char& Key) {
     if (Key == '\b') {
         return;
     }
-    if (Key < '0' || Key > '9' || Edit1->Text().size() >= 8) {
+    if (Key < '0' || Key > '9' || Edit1->UnselectedText().size() >= 8) {
         Key = 0;
     }
 }

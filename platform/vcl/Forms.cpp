@@ -56,8 +56,9 @@ protected:
             event->ignore();
         }
     }
-    // Enter that no control took (a button without the focus, a label, the
-    // form itself) reaches the form.
+    // Enter and Escape that no control took (a button without the focus, a
+    // label, an edit, the form itself) reach the form: Enter presses its
+    // default button, Escape closes a modal form, which so changes nothing.
     void keyPressEvent(QKeyEvent* event) override {
         auto* form = LiveControl<TForm>(this);
         if (form != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
@@ -67,6 +68,11 @@ protected:
                 event->accept();
                 return;
             }
+        }
+        if (form != nullptr && event->key() == Qt::Key_Escape && form->ShownModally()) {
+            event->accept();
+            RunHandler([form] { form->Close(); });
+            return;
         }
         QWidget::keyPressEvent(event);
     }
@@ -312,7 +318,7 @@ bool TForm::CloseRequested() {
         return false;
     }
     visible_ = false;
-    if (inModalLoop_ && modalResult_ == mrNone) {
+    if (shownModally_ && modalResult_ == mrNone) {
         modalResult_ = mrCancel;
     }
     if (Application->MainForm() == this) {
@@ -335,27 +341,37 @@ TModalResult TForm::ShowModal() {
 
 void TForm::SetModalResult(TModalResult result) {
     modalResult_ = result;
-    if (inModalLoop_ && result != mrNone) {
+    if (shownModally_ && result != mrNone) {
         Widget()->hide();
     }
 }
 
 TModalResult TForm::RunModalLoop() {
     QPointer<QWidget> widget(Widget());
-    modalResult_ = mrNone;
-    inModalLoop_ = true;
     widget->setWindowModality(Qt::ApplicationModal);
-    SetVisible(true);
-    while (widget && widget->isVisible() && modalResult_ == mrNone) {
-        WaitAndProcessMessages();
+    const TModalResult result = ShowModalWhile([&] {
+        while (widget && widget->isVisible() && modalResult_ == mrNone) {
+            WaitAndProcessMessages();
+        }
+    });
+    if (widget) {
+        widget->setWindowModality(Qt::NonModal);
     }
+    return result;
+}
+
+TModalResult TForm::ShowModalWhile(const std::function<void()>& session) {
+    QPointer<QWidget> widget(Widget());
+    modalResult_ = mrNone;
+    shownModally_ = true;
+    SetVisible(true);
+    session();
     if (!widget) {
         return mrCancel;
     }
-    inModalLoop_ = false;
+    shownModally_ = false;
     widget->hide();
     visible_ = false;
-    widget->setWindowModality(Qt::NonModal);
     if (modalResult_ == mrNone) {
         modalResult_ = mrCancel;
     }

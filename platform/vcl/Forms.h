@@ -100,6 +100,12 @@ public:
     // timers and input go on until the modal result is set or the form is
     // closed.
     TModalResult RunModalLoop();
+    // The scripted modal showing: the form is shown as a modal one while
+    // `session` runs, then hidden; mrCancel unless a modal result was set.
+    TModalResult ShowModalWhile(const std::function<void()>& session);
+    // While the form is shown modally, Escape closes it as its window's
+    // close button does, and closing it answers mrCancel.
+    bool ShownModally() const { return shownModally_; }
 
     // What Enter does in the form: presses its default button (TButton) when
     // one can be seen and is enabled. True when it pressed one.
@@ -130,7 +136,7 @@ private:
     TPosition position_ = poDesigned;
     bool shownOnce_ = false;
     TModalResult modalResult_ = mrNone;
-    bool inModalLoop_ = false;
+    bool shownModally_ = false;
     std::unique_ptr<TBitmap> canvasBitmap_;
 };
 

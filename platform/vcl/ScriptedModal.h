@@ -1,9 +1,10 @@
 #pragma once
 // The answerer that tests and screenshot tools install in place of Qt's
 // dialogs. It records every box and dialog shown and answers it from its
-// script; what is shown with no answer left gets the safe default (OK for a
-// plain box, No for a question, Cancel for a dialog, mrCancel for a form, no
-// choice for a menu).
+// script; what is shown with no answer left gets the safe default (what
+// Escape gives in a box: OK for a plain box, No for a question, Cancel
+// where there is one; Cancel for a dialog, mrCancel for a form, no choice
+// for a menu).
 //
 // Like a real box, a shown box lets the messages that are already posted be
 // handled before it is answered.
@@ -39,7 +40,9 @@ public:
     ScriptedModal& operator=(const ScriptedModal&) = delete;
 
     // Answers, each used once, in order.
-    void AnswerBox(int button);                // IDOK, IDYES, IDNO, IDCANCEL
+    void AnswerBox(int button);  // IDOK, IDYES, IDNO, IDCANCEL
+    // Answers the next box with a key, as a real box answers it.
+    void AnswerBoxWithKey(BoxKey key);
     void AnswerFile(const std::string& path);  // an empty path cancels
     void AnswerColor(TColor color);
     void CancelColor();
@@ -69,7 +72,7 @@ private:
     ModalService* previous_;
     std::vector<Shown> log_;
     std::vector<std::string> openBoxes_;
-    std::deque<int> boxes_;
+    std::deque<std::function<int(unsigned flags)>> boxes_;
     std::deque<std::string> files_;
     std::deque<std::pair<bool, TColor>> colors_;
     std::deque<std::function<void(TForm&)>> forms_;

@@ -219,9 +219,10 @@ TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {
     form.Timer4->SetEnabled(false);
     SpectrumState& state = *form.State;
     const int H = 336;
-    // The peak marks start at the top edge and fall to rest.
-    EXPECT_EQ(state.PeakTops[0], 0);
-    for (int tick = 0; tick < H / 2; ++tick) {
+    // The peak marks start at the top of the scale, the "0dB" line, and
+    // fall to rest.
+    EXPECT_EQ(state.PeakTops[0], H - 252);
+    for (int tick = 0; tick < 252 / 2; ++tick) {
         form.Timer3Timer(form.Timer3);
     }
     EXPECT_EQ(state.PeakTops[0], H);
