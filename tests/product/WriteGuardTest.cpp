@@ -241,12 +241,17 @@ TEST_F(WriteGuard, AnAreaNobodyFilledIsWrittenOnlyWhenTheUserSaysYes) {
         modal_.ClearLog();
         const kbdsim::DeviceAreas before = SimAreas();
 
-        // No (the box's default, as Escape and its close button give).
-        PressWrite(form, row);
-        ASSERT_EQ(modal_.BoxTexts(), std::vector<std::string>{Question()});
-        const MessageBoxRequest& asked = modal_.Log().front().BoxRequest;
-        EXPECT_EQ(asked.Flags & MB_BUTTON_MASK, MB_YESNO);
-        EXPECT_NE(asked.Flags & MB_DEFBUTTON2, 0u);
+        // No, Escape, and Enter (No is the default button): nothing at all.
+        for (const std::function<void()>& answer :
+             {std::function<void()>([this] { modal_.AnswerBox(IDNO); }),
+              std::function<void()>([this] { modal_.AnswerBoxWithKey(BoxKey::Escape); }),
+              std::function<void()>([this] { modal_.AnswerBoxWithKey(BoxKey::Enter); })}) {
+            modal_.ClearLog();
+            answer();
+            PressWrite(form, row);
+            ASSERT_EQ(modal_.BoxTexts(), std::vector<std::string>{Question()});
+            EXPECT_EQ(modal_.Log().front().BoxRequest.Flags & MB_BUTTON_MASK, MB_YESNO);
+        }
         EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
         EXPECT_EQ(SimAreas(), before);
 
