@@ -1,5 +1,6 @@
 #include "MainForm.h"
 
+#include "ProtocolCodes.h"
 #include "WindowCaptions.h"
 
 TMainForm* MainForm = nullptr;
@@ -24,6 +25,7 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner) {
     LogPixelsX = PixelsPerInch();
     LogPixelsY = PixelsPerInch();
     DpiScale = static_cast<float>(LogPixelsX / 96.0);
+    AddAreas();
     ListLanguageFiles();
     LoadConsumerKeyNames();
     LoadKeyboardKeyNames();
@@ -66,6 +68,28 @@ void TMainForm::Dispatch(TMessage& Message) {
         }
     }
     TForm::Dispatch(Message);
+}
+
+// A firmware transfer is never cut: a close asked for while it is written
+// waits for it (Button46Click closes the window when it ends). A boot loader
+// that Keyvane entered on its own, and that was sent no firmware, is told to
+// start the keyboard's firmware first, so that the keyboard still types
+// once Keyvane is gone.
+void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
+    if (Closing != 0 || RwHid == nullptr) {
+        return;
+    }
+    if (Flashing != 0) {
+        CanClose = false;
+        CloseWhenFlashed = true;
+        Label26->SetCaption(LookupText(702));
+        return;
+    }
+    if (RwHid->GetLinkState() == LINK_BOOT_LOADER && InOwnBootLoader && !FirmwareTransferStarted) {
+        InOwnBootLoader = false;
+        SendCommand(BL_CMD_START_FIRMWARE, 0, 0);
+        StartWriterAndWait();
+    }
 }
 
 // Closing the main window ends the program (the framework's close action).

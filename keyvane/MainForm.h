@@ -10,12 +10,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "AreaFiles.h"
 #include "BacklightPicture.h"
 #include "BuzzerBlock.h"
+#include "FilledAreas.h"
 #include "FirmwareFile.h"
 #include "FunctionLayer.h"
 #include "HwConfigLayout.h"
@@ -132,17 +134,32 @@ public:
     std::uint32_t WriterEnds = 0;    // HID_WRITE_DONE messages handled
 
     // ------------------------------------------------ transfers of the editors
-    // (MainFormTransfers.cpp) A download: Button goes off and the request [Request, First, Second]
-    // goes out; the button comes on again once the reply has been taken or
-    // dropped (TakeReply) or the device is lost, as the reply cannot come then.
+    // (MainFormTransfers.cpp) A download: Button (if any) goes off and the
+    // request [Request, First, Second] goes out for the area of ReplyCode
+    // with index First (the layer, group or picture; 0 for the rest). A
+    // reply is taken only while a download of it waits: the keyboard's
+    // replies nobody asked for never replace what the window holds. The
+    // button comes on again once the reply has been taken or dropped, or the
+    // device is lost, as the reply cannot come then.
     void StartDownload(TControl* Button, std::uint8_t ReplyCode, std::uint8_t Request,
                        std::uint8_t First, std::uint8_t Second);
-    // One report of a chunked reply: true when it completed a block that may
-    // be taken (Assemblers.For(ReplyCode) holds it); ends a waiting download
-    // when the block is complete or dropped.
-    bool TakeReply(std::uint8_t ReplyCode, const std::uint8_t Frame[64]);
-    // Enables the buttons of the downloads waiting for ReplyCode (0: all).
+    // One report of a chunked reply. Once it completes the block asked for,
+    // the block is stored into its area (ReplyArea), the area is filled and
+    // its index returned; nothing otherwise. A block that names another
+    // layer or group than the one asked for is dropped.
+    std::optional<int> TakeReply(std::uint8_t ReplyCode, const std::uint8_t Frame[64]);
+    // A reply whose area comes in one report (the buzzer settings): taken,
+    // stored and filled only while a download of it waits and only when its
+    // chunk holds the whole area; true then.
+    bool TakeReport(std::uint8_t ReplyCode, const std::uint8_t Frame[64]);
+    // A reply that fills no area (a version): true when a download of it
+    // waited, which it ends.
+    bool TakeAnswer(std::uint8_t ReplyCode);
+    // Ends the downloads waiting for ReplyCode (0: all); their buttons come on.
     void EndDownloads(std::uint8_t ReplyCode);
+    // Where the block of a reply goes: the area of ReplyCode with index Index;
+    // empty for a reply that fills no area.
+    std::span<std::uint8_t> ReplyArea(std::uint8_t ReplyCode, int Index);
     // An upload: Button goes off, Queue puts the reports in the send queue,
     // the writer sends them while messages are pumped, and the button comes
     // on again unless the window is closing by then.
@@ -152,13 +169,47 @@ public:
                      const std::uint8_t* Data, std::uint32_t Length);
     struct PendingDownload {
         std::uint8_t ReplyCode;
-        TControl* Button;
+        std::uint8_t Index;
+        TControl* Button;  // null for the reads the window makes on its own
     };
     std::vector<PendingDownload> PendingDownloads;
+
+    // ------------------------------------------------ writes (MainFormTransfers.cpp)
+    // Every area a write sends, and whether it holds something of this run:
+    // read, loaded or edited by hand (AddAreas registers them all).
+    FilledAreas Areas;
+    void AddAreas();
+    std::span<std::uint8_t> LightingPiece(lighting::Piece Piece);
+    // Before every write of an area. Unless the keyboard is connected and
+    // its version check has passed on this connection, text 211 and false.
+    // An area that holds nothing of this run is written only when the user
+    // answers Yes to the question of text 700 (default No).
+    bool MayWrite(std::span<const std::uint8_t> Area);
+    // The same for a write the window makes on its own: false, silently,
+    // wherever MayWrite would refuse or ask.
+    bool MayWriteUnasked(std::span<const std::uint8_t> Area);
+    // The keyboard is connected and its version check passed on this
+    // connection.
+    bool KeyboardReady();
 
     // ------------------------------------------------ connection and version check
     // (MainFormConnection.cpp)
     void OnKeyboardVersion(const std::uint8_t Frame[64]);
+    // The version request is repeated while no reply came, a few times about
+    // a second apart; then the device is given up as not answering and
+    // looked for again, as after an unplug.
+    void VersionTimerTimer(TObject* Sender);
+    TTimer* VersionTimer = nullptr;
+    std::int32_t VersionRequests = 0;  // sent on this connection
+    // The caption of the connection's state: disconnected (or, while it
+    // lasts, not answering or failing writes), the keyboard or its boot
+    // loader with their versions, or a keyboard whose firmware does not fit.
+    void ShowConnectionCaption();
+    // What the caption tells besides the link state.
+    bool VersionChecked = false;     // the keyboard's versions fit, on this connection
+    bool NotAnswering = false;       // the last device gave no version reply
+    bool WritesFailing = false;      // from a failed write until one succeeds
+    bool MisfitLeftRunning = false;  // a misfitting keyboard kept running its firmware
     // True when the device found is the one a button talks to; otherwise
     // tells the user so (text 211).
     bool RequireLink(LinkState State);
@@ -192,8 +243,17 @@ public:
     // A firmware file that failed a check: closed, not flashable, reported.
     void RefuseFirmwareFile(FirmwareCheck Check);
     std::uint8_t BootLoaderVersion[3] = {};  // code 3, hardware, boot-loader version
-    std::uint8_t Flashing = 0;               // 1 while a firmware upload is written
-    ::FirmwareFile FirmwareFile;             // the chosen file, open until it is flashed
+    bool BootLoaderAnswered = false;         // its version came, on this connection
+    // Keyvane sends a misfitting keyboard into its boot loader on its own
+    // once a run; when it closes while that boot loader waits, and no
+    // firmware was sent to it, it starts the keyboard's firmware again.
+    bool BootLoaderSwitchSent = false;
+    bool InOwnBootLoader = false;          // from that switch until a keyboard answers
+    bool FirmwareTransferStarted = false;  // since the boot loader was entered
+    bool CloseWhenFlashed = false;         // the window was closed while flashing
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    std::uint8_t Flashing = 0;    // 1 while a firmware upload is written
+    ::FirmwareFile FirmwareFile;  // the chosen file, open until it is flashed
     std::uint32_t FirmwareFileSize = 0;
     ::FirmwareHeader FirmwareHeader;
     std::vector<std::uint8_t> FirmwarePayload;  // at most kFirmwarePayloadLimit bytes
@@ -247,6 +307,7 @@ public:
     // false for a keyboard without them (its custom-picture tab is hidden and
     // not built).
     bool AdaptSwitchLedControls();
+    void SwitchLedBarChange(TObject* Sender);  // TrackBar1 .. TrackBar6
     void Button21Click(TObject* Sender);
     void Button22Click(TObject* Sender);
     void Button23Click(TObject* Sender);
@@ -284,6 +345,7 @@ public:
     void Button49Click(TObject* Sender);
     void Edit_FreqKeyPress(TObject* Sender, char& Key);
     void Edit_FreqExit(TObject* Sender);
+    void BuzzerEditChange(TObject* Sender);  // the four edits and the volume
     void Button54Click(TObject* Sender);
     // The range check of one buzzer edit: true when its value is in range;
     // otherwise the edit is set back to its default and the user told.
@@ -439,11 +501,8 @@ public:
     TImage* PicturePreview = nullptr;
     std::array<TImage*, kKeyTableCells> CustomKeyImages{};    // at 6c + r
     std::array<TImage*, kKeyTableCells> CustomMatrixCells{};  // at 6c + r
-    // The picture a download asked for, -1 while none is on its way.
-    std::int32_t RequestedPicture = -1;
-    // Button37 may upload only groups that came from the keyboard.
-    bool CustomEffectsRead = false;
-    // ------------------------------------------------ trigger-layer editor (editors/TriggerLayers*.cpp)
+    // ------------------------------------------------ trigger-layer editor
+    // (editors/TriggerLayers*.cpp)
     TPageControl* PageControl2 = nullptr;  // the five lists
     TTabSheet* TabSheet3 = nullptr;        // Fn keys
     TTabSheet* TabSheet4 = nullptr;        // combinations
@@ -542,6 +601,7 @@ public:
     void CheckBox5Click(TObject* Sender);
     void CheckBox6Click(TObject* Sender);
     void IndicatorModeSelectClick(TObject* Sender);
+    void IndicatorEffectClick(TObject* Sender);
     void Image1Click(TObject* Sender);
     void Button27Click(TObject* Sender);
     void Button28Click(TObject* Sender);
@@ -572,10 +632,11 @@ public:
     void ShowWsGroup();
     void FillFreeWsLeds();
     void StoreWsGroup(int Group);
-    // Stores and sends a group when the keyboard is connected; otherwise
-    // does nothing, silently.
+    // Stores and sends a group that may be written unasked
+    // (MayWriteUnasked); otherwise does nothing, silently.
     void UploadWsGroup(int Group);
     void WsLBGroupSelClick(TObject* Sender);
+    void WsGroupControlChange(TObject* Sender);  // any control of the shown group
     void WsLBLedSelDblClick(TObject* Sender);
     void WsLBGroupLedSelDblClick(TObject* Sender);
     void Button51Click(TObject* Sender);
@@ -652,7 +713,8 @@ public:
     // ------------------------------------------------ the key-function picker
     // Opens the picker modally on the four bytes at Target in the given
     // PickerMode and deletes it after; true when the user chose a function
-    // (the picker wrote Target). Closed without a choice, Target is as it was.
+    // (the picker wrote Target, an edit of the area it lies in). Closed
+    // without a choice, Target is as it was.
     bool PickKeyFunction(std::uint8_t* Target, int Mode);
 
     // ------------------------------------------------ configuration-area files
@@ -674,16 +736,16 @@ public:
     // layer above 7 draws nothing.
     void DrawKeyIcon(TImage* Image, std::uint8_t Layer);
 
-    // ------------------------------------------------ function-layer editor (editors/FunctionLayers.cpp)
-    // TabSheet1, less the layer state's FLIcon0..7 and Button11.
+    // ------------------------------------------------ function-layer editor
+    // (editors/FunctionLayers.cpp) TabSheet1, less the layer state's FLIcon0..7 and Button11.
     TImage* LayerTabImages[kFunctionLayers] = {};  // Img0..Img7, the layer selectors
-    TPanel* Panel9 = nullptr;                       // holds the key icons
-    TButton* Button1 = nullptr;                     // download the layer shown
-    TButton* Button2 = nullptr;                     // upload it
-    TButton* Button3 = nullptr;                     // clear it
-    TButton* Button4 = nullptr;                     // load a *.FLCfg file into it
-    TButton* Button5 = nullptr;                     // save it to a *.FLCfg file
-    void Img0DblClick(TObject* Sender);             // a selector's click: show its layer
+    TPanel* Panel9 = nullptr;                      // holds the key icons
+    TButton* Button1 = nullptr;                    // download the layer shown
+    TButton* Button2 = nullptr;                    // upload it
+    TButton* Button3 = nullptr;                    // clear it
+    TButton* Button4 = nullptr;                    // load a *.FLCfg file into it
+    TButton* Button5 = nullptr;                    // save it to a *.FLCfg file
+    void Img0DblClick(TObject* Sender);            // a selector's click: show its layer
     void DrawLayerTab(TImage* Image, bool Selected);
     void OnFLIconClick(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Button1Click(TObject* Sender);

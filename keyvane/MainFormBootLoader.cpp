@@ -9,7 +9,6 @@
 #include "MainForm.h"
 #include "ProtocolCodes.h"
 #include "ReportFrame.h"
-#include "WindowCaptions.h"
 #include "vcl/Dialogs.h"
 
 namespace {
@@ -21,9 +20,14 @@ int ToInt(std::uint32_t value) {
 }  // namespace
 
 void TMainForm::OnBootLoaderVersion(const std::uint8_t Frame[64]) {
+    if (!TakeAnswer(BL_VERSION_DATA)) {
+        return;
+    }
+    VersionTimer->SetEnabled(false);
+    NotAnswering = false;
+    BootLoaderAnswered = true;
     std::memcpy(BootLoaderVersion, Frame, sizeof BootLoaderVersion);
-    SetCaption(kBootLoaderConnectedCaption + VersionCaptionPiece("HwVer", Frame[1]) +
-               VersionCaptionPiece("BootLoaderVer", Frame[2]));
+    ShowConnectionCaption();
     Button38->SetEnabled(false);
     Button44->SetEnabled(true);
     Button45->SetEnabled(true);
@@ -157,6 +161,7 @@ void TMainForm::Button46Click(TObject*) {
     for (TButton* button : {Button38, Button44, Button45, Button46, Button47, Button48}) {
         button->SetEnabled(false);
     }
+    FirmwareTransferStarted = true;
     SendChunked(BL_CMD_FW_HEADER, 0, FirmwareHeader.Bytes, kFirmwareHeaderSize);
     BlockChunker payload(BL_CMD_FW_DATA, 0, FirmwarePayload.data(),
                          static_cast<std::uint32_t>(FirmwarePayload.size()));
@@ -170,4 +175,8 @@ void TMainForm::Button46Click(TObject*) {
     // device is reported by its write status (text 210).
     SendFed(payload);
     Flashing = 0;
+    // A close asked for while the firmware was written waited for it.
+    if (CloseWhenFlashed && Closing == 0) {
+        Close();
+    }
 }

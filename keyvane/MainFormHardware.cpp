@@ -1,7 +1,5 @@
 // The keyboard's hardware description: its two replies, the key filters over
 // its attribute table, and writing a new description from a *.PhyCfg file.
-#include <cstring>
-
 #include "AreaFiles.h"
 #include "HwConfigFile.h"
 #include "MainForm.h"
@@ -9,21 +7,16 @@
 #include "vcl/Dialogs.h"
 
 void TMainForm::OnHwConfig1Data(const std::uint8_t Frame[64]) {
-    ReplyAssembler& assembler = Assemblers.For(CMD_HW_CONFIG1_DATA);
-    if (!assembler.Step(Frame)) {
-        return;
+    if (TakeReply(CMD_HW_CONFIG1_DATA, Frame)) {
+        StartDownload(nullptr, CMD_HW_CONFIG2_DATA, CMD_READ_HW_CONFIG2, 0, 0);
     }
-    std::memcpy(HwConfigImage.data(), assembler.Block(), kHwConfigPart1Size);
-    SendCommand(CMD_READ_HW_CONFIG2, 0, 0);
 }
 
 void TMainForm::OnHwConfig2Data(const std::uint8_t Frame[64]) {
-    ReplyAssembler& assembler = Assemblers.For(CMD_HW_CONFIG2_DATA);
-    if (!assembler.Step(Frame)) {
+    if (!TakeReply(CMD_HW_CONFIG2_DATA, Frame)) {
         return;
     }
-    std::memcpy(HwConfigImage.data() + kHwConfigPart1Size, assembler.Block(), kHwConfigPart2Size);
-    SendCommand(CMD_READ_LAYER_STATE, 0, 0);
+    StartDownload(nullptr, CMD_LAYER_STATE_DATA, CMD_READ_LAYER_STATE, 0, 0);
     BuildFunctionLayerIcons(CurrentFunctionLayer);
     BuildTriggerKeyPicture(Panel10);
     BuildCustomBacklightTab();
@@ -48,7 +41,11 @@ bool TMainForm::IsHiddenKey(int KeyNumber) {
 }
 
 void TMainForm::Button48Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD)) {
+    // The description is written whole from the file chosen below, so it
+    // needs no question of its own; only a keyboard that passed its version
+    // check takes it.
+    if (!KeyboardReady()) {
+        ShowMessage(LookupText(211));
         return;
     }
     if (MessageBox(LookupText(333), LookupText(331), MB_YESNO | MB_ICONQUESTION) != IDYES) {
@@ -84,5 +81,5 @@ void TMainForm::Button48Click(TObject*) {
     // reported with text 210); the keyboard's own copy is read back, which
     // runs the chain of reads again.
     Label26->SetCaption(LookupText(337));
-    SendCommand(CMD_READ_HW_CONFIG1, 0, 0);
+    StartDownload(nullptr, CMD_HW_CONFIG1_DATA, CMD_READ_HW_CONFIG1, 0, 0);
 }

@@ -7,6 +7,7 @@ void TMainForm::CreateDesignedControls() {
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
     SetDesignClientSize(1271, 502);
+    OnCloseQuery = Bind(this, &TMainForm::FormCloseQuery);
     OnClose = Bind(this, &TMainForm::FormClose);
 
     PageControl1 = new TPageControl(this);
@@ -55,6 +56,11 @@ void TMainForm::CreateDesignedControls() {
     Timer1->SetName("Timer1");
     Timer1->SetEnabled(false);
     Timer1->OnTimer = Bind(this, &TMainForm::Timer1Timer);
+    VersionTimer = new TTimer(this);
+    VersionTimer->SetName("VersionTimer");
+    VersionTimer->SetEnabled(false);
+    VersionTimer->SetInterval(1000);
+    VersionTimer->OnTimer = Bind(this, &TMainForm::VersionTimerTimer);
 
     ColorDialog1 = new TColorDialog(this);
     ColorDialog1->SetName("ColorDialog1");

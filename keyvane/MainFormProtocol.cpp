@@ -152,6 +152,8 @@ void TMainForm::DispatchFrame(const std::uint8_t Frame[64]) {
     // still queued when the device was lost is ignored. The state is read
     // once, so a frame of the boot loader never reaches a keyboard handler
     // even when a handler's message box saw the keyboard come back.
+    // Whatever the handlers put on the controls shows what came: no edit.
+    const FilledAreas::Showing showing(Areas);
     switch (RwHid != nullptr ? RwHid->GetLinkState() : LINK_NONE) {
         case LINK_BOOT_LOADER:
             Route(*this, kBootLoaderReplies, Frame);

@@ -7,3 +7,7 @@ std::string VersionCaptionPiece(const char* name, std::uint8_t version) {
     std::snprintf(text, sizeof text, "   %s:%d.%d", name, version >> 4, version & 0x0F);
     return text;
 }
+
+std::string StateCaption(const std::string& state) {
+    return std::string(kApplicationTitle) + "(" + state + ")";
+}

@@ -14,3 +14,6 @@ inline constexpr const char* kBootLoaderConnectedCaption =
 
 // "   <Name>:<high>.<low>", as it follows the connected captions.
 std::string VersionCaptionPiece(const char* name, std::uint8_t version);
+// The application's title with a state in brackets, as the captions above
+// have it: "<title>(<state>)".
+std::string StateCaption(const std::string& state);

@@ -202,6 +202,12 @@ LinkState MyRwHid::GetLinkState() {
     return linkState_;
 }
 
+void MyRwHid::DropDevice() {
+    if (device_) {
+        device_->Close();
+    }
+}
+
 void MyRwHid::ClearDevice() {
     linkState_ = LINK_NONE;
     if (device_) {

@@ -86,6 +86,9 @@ public:
     void StopReader();
     void StopWriter();
     LinkState GetLinkState();
+    // Closes the open device as an unplug would: the reader finds it gone
+    // and posts WM_HID_CLOSED, and the device is looked for again.
+    void DropDevice();
     // After WM_HID_CLOSED: forgets the device (releasing its handle if no
     // thread did) and discards the reports still queued for it.
     void ClearDevice();

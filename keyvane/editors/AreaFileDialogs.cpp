@@ -44,5 +44,6 @@ bool TMainForm::LoadAreaFile(const AreaFileKind& Kind, std::uint8_t* Area) {
         ShowAreaFileError(*this, result);
         return false;
     }
+    Areas.Fill(Area, Kind.Size);
     return true;
 }

@@ -201,6 +201,7 @@ bool PaintCellImage(TMainForm& form, TImage* image, TColor& colour, bool store, 
         cell[0] = GetRValue(colour);
         cell[1] = GetGValue(colour);
         cell[2] = GetBValue(colour);
+        form.Areas.Edited(cell, 3);
     }
     if (form.PicturePreview != nullptr) {
         form.PicturePreview->Canvas()->SetPixel(column, row, colour);
@@ -387,35 +388,20 @@ void TMainForm::Button40Click(TObject*) {
     }
     // The reply names no picture, and the user may choose another before
     // it is complete: it goes into the one asked for.
-    RequestedPicture = picture;
     StartDownload(Button40, CMD_PICTURE_DATA, CMD_READ_PICTURE, static_cast<std::uint8_t>(picture),
                   0);
 }
 
 void TMainForm::OnBacklightPictureData(const std::uint8_t Frame[64]) {
-    if (!TakeReply(CMD_PICTURE_DATA, Frame)) {
-        return;
-    }
-    const int picture = RequestedPicture;
-    RequestedPicture = -1;
-    // A picture nobody asked for has nowhere to go.
-    if (picture < 0 || picture >= kBacklightPictureCount) {
-        return;
-    }
-    const std::uint8_t* block = Assemblers.For(CMD_PICTURE_DATA).Block();
-    std::copy(block, block + kBacklightPictureSize,
-              BacklightPicture.at(static_cast<std::size_t>(picture)).begin());
-    if (picture == SelectedPicture()) {
+    const std::optional<int> picture = TakeReply(CMD_PICTURE_DATA, Frame);
+    if (picture && *picture == SelectedPicture()) {
         ShowBacklightPicture();
     }
 }
 
 void TMainForm::Button39Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD)) {
-        return;
-    }
     const int picture = SelectedPicture();
-    if (picture < 0) {
+    if (picture < 0 || !MayWrite(BacklightPicture.at(static_cast<std::size_t>(picture)))) {
         return;
     }
     UploadBlock(Button39, CMD_PICTURE_DATA, static_cast<std::uint16_t>(picture),
@@ -426,20 +412,17 @@ void TMainForm::Button39Click(TObject*) {
 // ------------------------------------------------------------ custom effect groups
 
 void TMainForm::ShowCustomEffectGroup() {
-    // Called with each lighting block: from now on the groups are the
-    // keyboard's, and may be written back.
-    if (!CustomEffectsRead) {
-        CustomEffectsRead = true;
-        Button37->SetEnabled(true);
-    }
     ComboBox8Change(ComboBox8);
 }
 
+// Showing another group stores its own values back through the controls'
+// handlers, which is no edit.
 void TMainForm::ComboBox8Change(TObject*) {
     const int g = SelectedGroup(ComboBox8);
     if (g < 0) {
         return;
     }
+    const FilledAreas::Showing showing(Areas);
     const std::size_t at = lighting::CustomEffectGroup(g);
     // A picture number past the list selects nothing.
     ComboBox9->SetItemIndex(lighting::ReadU16(LightingBlock, at + custom_effect::kPicture));
@@ -459,6 +442,7 @@ void TMainForm::ComboBox9Change(TObject*) {
     if (g >= 0 && picture >= 0) {
         lighting::WriteU16(LightingBlock, lighting::CustomEffectGroup(g) + custom_effect::kPicture,
                            static_cast<std::uint16_t>(picture));
+        Areas.Edited(LightingPiece(lighting::kCustomEffectsPiece));
     }
 }
 
@@ -468,6 +452,7 @@ void TMainForm::RadioButton24Click(TObject* Sender) {
     if (g >= 0 && mode >= 0 && mode < custom_effect::kModes) {
         LightingBlock.at(lighting::CustomEffectGroup(g) + custom_effect::kMode) =
             static_cast<std::uint8_t>(mode);
+        Areas.Edited(LightingPiece(lighting::kCustomEffectsPiece));
     }
 }
 
@@ -476,11 +461,12 @@ void TMainForm::TrackBar7Change(TObject*) {
     if (g >= 0) {
         lighting::WriteU16(LightingBlock, lighting::CustomEffectGroup(g) + custom_effect::kSpeed,
                            static_cast<std::uint16_t>(TrackBar7->Position()));
+        Areas.Edited(LightingPiece(lighting::kCustomEffectsPiece));
     }
 }
 
 void TMainForm::Button37Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD) || !CustomEffectsRead) {
+    if (!MayWrite(LightingPiece(lighting::kCustomEffectsPiece))) {
         return;
     }
     UploadBlock(Button37, CMD_WRITE_CUSTOM_EFFECTS, 0,

@@ -36,8 +36,6 @@ void TMainForm::CreateCustomPictureTab() {
     TrackBar7->OnChange = Bind(this, &TMainForm::TrackBar7Change);
     Button37 = NewControl<TButton>(GroupBox13, "Button37", 230, 232, 170, 28, "写入灯效组");
     Button37->OnClick = Bind(this, &TMainForm::Button37Click);
-    // Only groups read from the keyboard are written back.
-    Button37->SetEnabled(false);
 
     GroupBox14 = NewControl<TGroupBox>(TabSheet12, "GroupBox14", 446, 8, 802, 272, "图片管理");
     Label25 = NewControl<TLabel>(GroupBox14, "Label25", 16, 32, 110, 16, "图片号：");

@@ -491,5 +491,9 @@ bool TMainForm::PickKeyFunction(std::uint8_t* Target, int Mode) {
     }
     std::unique_ptr<TFuncSel> picker = std::make_unique<TFuncSel>(this, this, Target, Mode);
     picker->ShowModal();
+    // A choice edits whichever area Target lies in.
+    if (picker->Chosen) {
+        Areas.Edited(Target, sizeof(KeyFunction));
+    }
     return picker->Chosen;
 }

@@ -93,9 +93,11 @@ void TMainForm::OnFLIconClick(TObject* Sender, TMouseButton Button, TShiftState,
     switch (Button) {
         case mbRight:
             std::memset(slot, 0, sizeof(KeyFunction));
+            Areas.Edited(slot, sizeof(KeyFunction));
             break;
         case mbMiddle:
             slot[0] = KF_DISABLE_KEY;
+            Areas.Edited(slot, sizeof(KeyFunction));
             break;
         case mbLeft:
             // A keyboard or media key chosen for slot A serves slot B too; a
@@ -119,35 +121,33 @@ void TMainForm::Button1Click(TObject*) {
 }
 
 void TMainForm::OnFunctionLayerData(const std::uint8_t Frame[64]) {
-    if (!TakeReply(CMD_FN_LAYER_DATA, Frame)) {
+    const std::optional<int> layer = TakeReply(CMD_FN_LAYER_DATA, Frame);
+    if (!layer) {
         return;
     }
-    const ReplyAssembler& assembler = Assemblers.For(CMD_FN_LAYER_DATA);
-    // The assembler takes only layers 0 to 7.
-    const int layer = assembler.Index();
-    std::memcpy(FunctionLayer[static_cast<std::size_t>(layer)].data(), assembler.Block(),
-                kFunctionLayerSize);
-    if (layer == CurrentFunctionLayer) {
-        BuildFunctionLayerIcons(layer);
+    if (*layer == CurrentFunctionLayer) {
+        BuildFunctionLayerIcons(*layer);
     }
     // The trigger keys show a function layer's labels too.
     BuildTriggerKeyPicture(Panel10);
 }
 
 void TMainForm::Button2Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD)) {
+    const FunctionLayerArea& layer = FunctionLayer[static_cast<std::size_t>(CurrentFunctionLayer)];
+    if (!MayWrite(layer)) {
         return;
     }
     UploadBlock(Button2, CMD_FN_LAYER_DATA, static_cast<std::uint16_t>(CurrentFunctionLayer),
-                FunctionLayer[static_cast<std::size_t>(CurrentFunctionLayer)].data(),
-                kFunctionLayerSize);
+                layer.data(), kFunctionLayerSize);
 }
 
 void TMainForm::Button3Click(TObject*) {
     if (MessageBox(LookupText(222), "Warning", MB_YESNO | MB_ICONQUESTION) == IDNO) {
         return;
     }
-    FunctionLayer[static_cast<std::size_t>(CurrentFunctionLayer)].fill(0);
+    FunctionLayerArea& layer = FunctionLayer[static_cast<std::size_t>(CurrentFunctionLayer)];
+    layer.fill(0);
+    Areas.Edited(layer);
     BuildFunctionLayerIcons(CurrentFunctionLayer);
 }
 

@@ -3,8 +3,10 @@
 // The check boxes, colours, LED choices and functions change the lighting
 // block at once; the source and effect buttons reach it on Apply. Each
 // record goes to the keyboard on its own.
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "ColourSwatch.h"
 #include "LedSelect.h"
@@ -116,25 +118,42 @@ void TMainForm::CheckBox1Click(TObject* Sender) {
     }
     SetBit(LightingBlock.at(lighting::IndicatorRecord(i) + indicator::kFlags), indicator::kOnBit,
            Indicators.at(static_cast<std::size_t>(i)).On->Checked());
+    Areas.Edited(LightingPiece(lighting::IndicatorPiece(i)));
 }
 
 void TMainForm::CheckBox4Click(TObject*) {
     SetBit(LightingBlock.at(lighting::IndicatorRecord(0)), indicator::kFollowBit,
            Indicators[0].Follow->Checked());
+    Areas.Edited(LightingPiece(lighting::IndicatorPiece(0)));
 }
 
 void TMainForm::CheckBox5Click(TObject*) {
     SetBit(LightingBlock.at(lighting::IndicatorRecord(1)), indicator::kFollowBit,
            Indicators[1].Follow->Checked());
+    Areas.Edited(LightingPiece(lighting::IndicatorPiece(1)));
 }
 
 void TMainForm::CheckBox6Click(TObject*) {
     SetBit(LightingBlock.at(lighting::IndicatorRecord(2)), indicator::kFollowBit,
            Indicators[2].Follow->Checked());
+    Areas.Edited(LightingPiece(lighting::IndicatorPiece(2)));
 }
 
+// The source and effect buttons reach the record on Apply; a click on one is
+// an edit of it all the same.
 void TMainForm::IndicatorModeSelectClick(TObject* Sender) {
-    ShowIndicatorLedLabel(IndicatorOf(Sender));
+    const int i = IndicatorOf(Sender);
+    if (i >= 0) {
+        Areas.Edited(LightingPiece(lighting::IndicatorPiece(i)));
+    }
+    ShowIndicatorLedLabel(i);
+}
+
+void TMainForm::IndicatorEffectClick(TObject* Sender) {
+    const int i = IndicatorOf(Sender);
+    if (i >= 0) {
+        Areas.Edited(LightingPiece(lighting::IndicatorPiece(i)));
+    }
 }
 
 void TMainForm::Image1Click(TObject* Sender) {
@@ -147,6 +166,7 @@ void TMainForm::Image1Click(TObject* Sender) {
     if (PickColour(colour)) {
         FillSwatch(swatch, colour);
         StoreColour(LightingBlock, lighting::IndicatorRecord(i) + indicator::kRed, colour);
+        Areas.Edited(LightingPiece(lighting::IndicatorPiece(i)));
     }
 }
 
@@ -167,6 +187,8 @@ void TMainForm::ChooseIndicatorLed(int Indicator) {
         return;
     }
     const std::size_t record = lighting::IndicatorRecord(Indicator);
+    const std::span<std::uint8_t> piece = LightingPiece(lighting::IndicatorPiece(Indicator));
+    const std::vector<std::uint8_t> was(piece.begin(), piece.end());
     if (Indicators.at(static_cast<std::size_t>(Indicator)).SwitchLed->Checked()) {
         // Closed without a click on a key, the picker leaves the record's
         // choice as it was preloaded.
@@ -190,6 +212,10 @@ void TMainForm::ChooseIndicatorLed(int Indicator) {
         picker.reset();
         LightingBlock.at(record + indicator::kWsLed) = static_cast<std::uint8_t>(number);
     }
+    // A picker closed without a choice leaves the record as it was.
+    if (!std::equal(was.begin(), was.end(), piece.begin())) {
+        Areas.Edited(piece);
+    }
     ShowIndicatorLedLabel(Indicator);
 }
 
@@ -206,7 +232,8 @@ void TMainForm::Button32Click(TObject*) {
 }
 
 void TMainForm::ApplyIndicator(int Indicator) {
-    if (!indicator::Valid(Indicator) || !RequireLink(LINK_KEYBOARD)) {
+    if (!indicator::Valid(Indicator) ||
+        !MayWrite(LightingPiece(lighting::IndicatorPiece(Indicator)))) {
         return;
     }
     const IndicatorControls& c = Indicators.at(static_cast<std::size_t>(Indicator));
@@ -236,6 +263,7 @@ void TMainForm::CheckBox10Click(TObject* Sender) {
     }
     LightingBlock.at(lighting::IndicatorAction(i) + indicator::kActionEnabled) =
         IndicatorActions.at(static_cast<std::size_t>(i)).Enabled->Checked() ? 1 : 0;
+    Areas.Edited(LightingPiece(lighting::IndicatorActionPiece(i)));
 }
 
 void TMainForm::Panel23MouseDown(TObject* Sender, TMouseButton Button, TShiftState, int, int) {
@@ -257,6 +285,7 @@ void TMainForm::EditIndicatorAction(TObject* Sender, TMouseButton Button, std::s
         PickKeyFunction(function, 1);
     } else if (Button == mbRight) {
         std::memset(function, 0, sizeof(KeyFunction));
+        Areas.Edited(function, sizeof(KeyFunction));
     } else {
         return;
     }
@@ -265,7 +294,7 @@ void TMainForm::EditIndicatorAction(TObject* Sender, TMouseButton Button, std::s
 
 void TMainForm::Button34Click(TObject* Sender) {
     const int i = IndicatorOf(Sender);
-    if (i < 0 || !RequireLink(LINK_KEYBOARD)) {
+    if (i < 0 || !MayWrite(LightingPiece(lighting::IndicatorActionPiece(i)))) {
         return;
     }
     UploadBlock(IndicatorActions.at(static_cast<std::size_t>(i)).Upload, CMD_WRITE_INDICATOR_ACTION,

@@ -67,6 +67,10 @@ void TMainForm::CreateIndicatorGroups() {
         // keep their design text until a record is shown.
         c.SwitchLed->SetChecked(true);
         c.Effects[0]->SetChecked(true);
+        for (TRadioButton* effect : c.Effects) {
+            effect->SetTag(i);
+            effect->OnClick = Bind(this, &TMainForm::IndicatorEffectClick);
+        }
         c.On->OnClick = Bind(this, &TMainForm::CheckBox1Click);
         c.SwitchLed->OnClick = Bind(this, &TMainForm::IndicatorModeSelectClick);
         c.Ws2812->OnClick = Bind(this, &TMainForm::IndicatorModeSelectClick);

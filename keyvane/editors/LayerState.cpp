@@ -82,6 +82,7 @@ void TMainForm::ToggleFunctionLayer(int Layer) {
         return;
     }
     on = on == 0 ? 1 : 0;
+    Areas.Edited(LayerState);
     PaintFLIcon(Layer, on != 0 ? kLayerOnColor : kLayerOffColor);
 }
 
@@ -95,12 +96,14 @@ void TMainForm::SetTopFunctionLayer(int Layer) {
     }
     LayerState[layer_state::kTopLayer] = static_cast<std::uint8_t>(Layer);
     LayerState[layer_state::LayerOn(Layer)] = 1;
+    Areas.Edited(LayerState);
     PaintFLIcon(Layer, kTopLayerColor);
 }
 
 void TMainForm::ComboBox3Change(TObject*) {
     if (IsLayer(ComboBox3->ItemIndex())) {
         LayerState[layer_state::kTriggerLayer] = static_cast<std::uint8_t>(ComboBox3->ItemIndex());
+        Areas.Edited(LayerState);
     }
 }
 
@@ -112,7 +115,7 @@ void TMainForm::ShowActiveTriggerLayer() {
 }
 
 void TMainForm::Button11Click(TObject* Sender) {
-    if (!RequireLink(LINK_KEYBOARD)) {
+    if (!MayWrite(LayerState)) {
         return;
     }
     UploadBlock(static_cast<TControl*>(Sender), CMD_LAYER_STATE_DATA, 0, LayerState.data(),
@@ -125,9 +128,7 @@ void TMainForm::OnLayerStateData(const std::uint8_t Frame[64]) {
     if (!TakeReply(CMD_LAYER_STATE_DATA, Frame)) {
         return;
     }
-    const std::uint8_t* block = Assemblers.For(CMD_LAYER_STATE_DATA).Block();
-    std::copy(block, block + kLayerStateSize, LayerState.begin());
     DrawFLIcons();
     ShowActiveTriggerLayer();
-    SendCommand(CMD_READ_LIGHTING, 0, 0);
+    StartDownload(nullptr, CMD_LIGHTING_DATA, CMD_READ_LIGHTING, 0, 0);
 }

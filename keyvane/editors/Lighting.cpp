@@ -20,8 +20,6 @@ void TMainForm::OnLightingData(const std::uint8_t Frame[64]) {
     if (!TakeReply(CMD_LIGHTING_DATA, Frame)) {
         return;
     }
-    const std::uint8_t* block = Assemblers.For(CMD_LIGHTING_DATA).Block();
-    std::copy(block, block + kLightingBlockSize, LightingBlock.begin());
     ShowSwitchLedSettings();
     FillFreeWsLeds();
     ShowWsGroup();
@@ -29,7 +27,7 @@ void TMainForm::OnLightingData(const std::uint8_t Frame[64]) {
     ShowCustomEffectGroup();
     ShowPowerOffFlags();
     // The next step of the chain of reads after connecting.
-    SendCommand(CMD_READ_BUZZER, 0, 0);
+    StartDownload(nullptr, CMD_BUZZER_DATA, CMD_READ_BUZZER, 0, 0);
 }
 
 void TMainForm::ShowSwitchLedSettings() {
@@ -92,8 +90,22 @@ bool TMainForm::AdaptSwitchLedControls() {
     return present;
 }
 
+// The bars keep what the user set until a setter sends it; moving one is an
+// edit of the value its setter sends.
+void TMainForm::SwitchLedBarChange(TObject* Sender) {
+    lighting::Piece piece = lighting::kColourPiece;
+    if (Sender == TrackBar4) {
+        piece = lighting::kEffectPiece;
+    } else if (Sender == TrackBar5) {
+        piece = lighting::kSpeedPiece;
+    } else if (Sender == TrackBar6) {
+        piece = lighting::kParameterPiece;
+    }
+    Areas.Edited(LightingPiece(piece));
+}
+
 void TMainForm::Button21Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD)) {
+    if (!MayWrite(LightingPiece(lighting::kColourPiece))) {
         return;
     }
     Upload(Button21, [this] {
@@ -106,19 +118,19 @@ void TMainForm::Button21Click(TObject*) {
 }
 
 void TMainForm::Button22Click(TObject*) {
-    if (RequireLink(LINK_KEYBOARD)) {
+    if (MayWrite(LightingPiece(lighting::kEffectPiece))) {
         SendCommand(CMD_SET_EFFECT, static_cast<std::uint8_t>(TrackBar4->Position()), 0);
     }
 }
 
 void TMainForm::Button23Click(TObject*) {
-    if (RequireLink(LINK_KEYBOARD)) {
+    if (MayWrite(LightingPiece(lighting::kSpeedPiece))) {
         SendCommand(CMD_SET_EFFECT_SPEED, static_cast<std::uint8_t>(TrackBar5->Position()), 0);
     }
 }
 
 void TMainForm::Button24Click(TObject*) {
-    if (RequireLink(LINK_KEYBOARD)) {
+    if (MayWrite(LightingPiece(lighting::kParameterPiece))) {
         SendCommand(CMD_SET_EFFECT_PARAM, static_cast<std::uint8_t>(TrackBar6->Position()), 0);
     }
 }

@@ -14,7 +14,7 @@ using LightingBlock = std::array<std::uint8_t, kLightingBlockSize>;
 
 namespace lighting {
 
-inline constexpr std::size_t kEffectCount = 0;    // built-in effects n; effects run 0 .. n + 7
+inline constexpr std::size_t kEffectCount = 0;  // built-in effects n; effects run 0 .. n + 7
 inline constexpr std::size_t kCurrentEffect = 1;
 inline constexpr std::size_t kRed = 3;
 inline constexpr std::size_t kGreen = 4;
@@ -56,6 +56,32 @@ constexpr std::size_t EffectSpeed(int effect) {
     return effect < kBuiltInEffects
                ? kEffectSpeeds + 2 * static_cast<std::size_t>(effect)
                : CustomEffectGroup(effect - kBuiltInEffects) + kCustomGroupSpeed;
+}
+
+// The pieces of the block that Keyvane writes back, each with its own
+// command: the values of the four switch-LED setters (the current effect, the
+// colour, the speeds and the parameters of the built-in effects), each
+// indicator record, the eight custom effect groups (written together), each
+// WS2812 group, each indicator action and the power-off flags.
+struct Piece {
+    std::size_t Offset;
+    std::size_t Size;
+};
+inline constexpr Piece kEffectPiece{kCurrentEffect, 1};
+inline constexpr Piece kColourPiece{kRed, 3};
+inline constexpr Piece kSpeedPiece{kEffectSpeeds, 2 * kBuiltInEffects};
+inline constexpr Piece kParameterPiece{kEffectParams, kBuiltInEffects};
+inline constexpr Piece kCustomEffectsPiece{kCustomEffectGroups,
+                                           kCustomEffectGroupSize* kCustomEffectGroupCount};
+inline constexpr Piece kPowerOffPiece{kPowerOffFlags, 1};
+constexpr Piece IndicatorPiece(int i) {
+    return {IndicatorRecord(i), kIndicatorRecordSize};
+}
+constexpr Piece WsGroupPiece(int g) {
+    return {WsGroup(g), kWsGroupSize};
+}
+constexpr Piece IndicatorActionPiece(int i) {
+    return {IndicatorAction(i), kIndicatorActionSize};
 }
 
 static_assert(EffectSpeed(14) == 34 && EffectSpeed(15) == 81);

@@ -43,4 +43,7 @@ void TMainForm::CreateLightingControls() {
     Button24->OnClick = Bind(this, &TMainForm::Button24Click);
     Button25->OnClick = Bind(this, &TMainForm::Button25Click);
     Button26->OnClick = Bind(this, &TMainForm::Button26Click);
+    for (TTrackBar* bar : {TrackBar1, TrackBar2, TrackBar3, TrackBar4, TrackBar5, TrackBar6}) {
+        bar->OnChange = Bind(this, &TMainForm::SwitchLedBarChange);
+    }
 }

@@ -79,6 +79,7 @@ void TMainForm::StoreLockKey(const std::uint8_t Picked[4], int Column, int Row) 
         return;
     }
     PutLockKey(LockKeyTable, Row, Column - 1, value);
+    Areas.Edited(LockKeyTable);
     std::string text;
     KeyFunctionDescription(&function, kLockKeyContext, text);
     LockKeyEdit->SetCell(Row, Column, text);
@@ -107,18 +108,21 @@ void TMainForm::N1Click(TObject* Sender) {
         case 0:
             if (IsGroup(row) && IsKeyColumn(column)) {
                 PutLockKey(LockKeyTable, row, column - 1, 0);
+                Areas.Edited(LockKeyTable);
                 LockKeyEdit->SetCell(row, column, "");
             }
             break;
         case 1:
             if (IsGroup(row)) {
                 ClearGroup(LockKeyTable, *LockKeyEdit, row);
+                Areas.Edited(LockKeyTable);
             }
             break;
         case 2:
             for (int group = 0; group < kLockKeyGroups; ++group) {
                 if (LockKeyEdit->Selected(group)) {
                     ClearGroup(LockKeyTable, *LockKeyEdit, group);
+                    Areas.Edited(LockKeyTable);
                 }
             }
             break;
@@ -134,15 +138,13 @@ void TMainForm::Button17Click(TObject*) {
 }
 
 void TMainForm::OnLockKeyData(const std::uint8_t Frame[64]) {
-    if (!TakeReply(CMD_LOCK_KEY_DATA, Frame)) {
-        return;
+    if (TakeReply(CMD_LOCK_KEY_DATA, Frame)) {
+        RefreshLockKeyEdit();
     }
-    std::copy_n(Assemblers.For(CMD_LOCK_KEY_DATA).Block(), kLockKeyTableSize, LockKeyTable.begin());
-    RefreshLockKeyEdit();
 }
 
 void TMainForm::Button18Click(TObject*) {
-    if (RequireLink(LINK_KEYBOARD)) {
+    if (MayWrite(LockKeyTable)) {
         UploadBlock(Button18, CMD_LOCK_KEY_DATA, 0, LockKeyTable.data(), kLockKeyTableSize);
     }
 }

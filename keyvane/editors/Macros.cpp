@@ -108,6 +108,7 @@ void TMainForm::N5Click(TObject* Sender) {
         const bool chosen = tag == 0 ? step == MacroPopupStep : MacroEdit->Selected(step);
         if (chosen) {
             ClearStep(steps, step);
+            Areas.Edited(steps.data() + MacroStepOffset(step), sizeof(KeyFunction));
             MacroEdit->SetCell(step, 1, "");
         }
     }
@@ -125,24 +126,15 @@ void TMainForm::Button13Click(TObject*) {
 // is the one on screen, so the list never shows one group while the edits,
 // uploads and files act on another.
 void TMainForm::OnMacroGroupData(const std::uint8_t Frame[64]) {
-    if (!TakeReply(CMD_MACRO_DATA, Frame)) {
-        return;
-    }
-    const ReplyAssembler& reply = Assemblers.For(CMD_MACRO_DATA);
-    const int group = reply.Index();
-    if (!IsMacroGroup(group)) {
-        return;
-    }
-    std::copy_n(reply.Block(), kMacroGroupSize,
-                MacroGroup[static_cast<std::size_t>(group)].begin());
-    if (group == ComboBox4->ItemIndex()) {
-        RefreshMacroEdit(group);
+    const std::optional<int> group = TakeReply(CMD_MACRO_DATA, Frame);
+    if (group && *group == ComboBox4->ItemIndex()) {
+        RefreshMacroEdit(*group);
     }
 }
 
 void TMainForm::Button14Click(TObject*) {
     const int group = ComboBox4->ItemIndex();
-    if (!RequireLink(LINK_KEYBOARD) || !IsMacroGroup(group)) {
+    if (!IsMacroGroup(group) || !MayWrite(MacroGroup[static_cast<std::size_t>(group)])) {
         return;
     }
     UploadBlock(Button14, CMD_MACRO_DATA, static_cast<std::uint16_t>(group),

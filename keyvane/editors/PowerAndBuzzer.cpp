@@ -37,6 +37,7 @@ void TMainForm::CheckBox11Click(TObject*) {
         box->SetEnabled(on);
     }
     flags = static_cast<std::uint8_t>(on ? flags | kPowerOffOn : flags & ~kPowerOffOn);
+    Areas.Edited(LightingPiece(lighting::kPowerOffPiece));
 }
 
 void TMainForm::CheckBox12Click(TObject* Sender) {
@@ -48,11 +49,12 @@ void TMainForm::CheckBox12Click(TObject* Sender) {
     std::uint8_t& flags = LightingBlock[lighting::kPowerOffFlags];
     const std::uint8_t bit = kPowerOffBits[tag];
     flags = static_cast<std::uint8_t>(box->Checked() ? flags | bit : flags & ~bit);
+    Areas.Edited(LightingPiece(lighting::kPowerOffPiece));
 }
 
 // The whole byte goes out, the groups' bits also while the function is off.
 void TMainForm::Button49Click(TObject*) {
-    if (RequireLink(LINK_KEYBOARD)) {
+    if (MayWrite(LightingPiece(lighting::kPowerOffPiece))) {
         SendCommand(CMD_SET_POWER_OFF, LightingBlock[lighting::kPowerOffFlags], 0);
     }
 }
@@ -60,12 +62,9 @@ void TMainForm::Button49Click(TObject*) {
 // The last step of the chain of reads after connecting: nothing further is
 // asked for. Only a whole block (chunk length 22) is taken.
 void TMainForm::OnBuzzerData(const std::uint8_t Frame[64]) {
-    if (Frame[0] != CMD_BUZZER_DATA || Frame[1] != kBuzzerBlockSize) {
-        return;
+    if (TakeReport(CMD_BUZZER_DATA, Frame)) {
+        ShowBuzzerSettings();
     }
-    const std::uint8_t* data = ChunkData(Frame);
-    std::copy(data, data + kBuzzerBlockSize, BuzzerBlock.begin());
-    ShowBuzzerSettings();
 }
 
 void TMainForm::ShowBuzzerSettings() {
@@ -85,6 +84,11 @@ void TMainForm::Edit_FreqKeyPress(TObject* Sender, char& Key) {
     if (!digit || static_cast<TEdit*>(Sender)->UnselectedText().size() >= 4) {
         Key = 0;
     }
+}
+
+// The edits and the volume bar keep what the user set until it is applied.
+void TMainForm::BuzzerEditChange(TObject*) {
+    Areas.Edited(BuzzerBlock);
 }
 
 void TMainForm::Edit_FreqExit(TObject* Sender) {
@@ -110,7 +114,7 @@ bool TMainForm::CheckBuzzerEdit(TEdit* Edit) {
 // Every field is checked here as on leaving its edit: a value typed and
 // never left (or pasted) would otherwise go out cut to its field's width.
 void TMainForm::Button54Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD)) {
+    if (!MayWrite(BuzzerBlock)) {
         return;
     }
     for (TEdit* edit : BuzzerEdits) {

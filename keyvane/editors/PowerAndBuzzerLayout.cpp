@@ -49,6 +49,7 @@ void TMainForm::CreatePowerAndBuzzerControls() {
         edit->SetText(std::to_string(buzzer::kFields[tag].Default));
         edit->OnKeyPress = Bind(this, &TMainForm::Edit_FreqKeyPress);
         edit->OnExit = Bind(this, &TMainForm::Edit_FreqExit);
+        edit->OnChange = Bind(this, &TMainForm::BuzzerEditChange);
         this->*row.Edit = edit;
         BuzzerEdits[static_cast<std::size_t>(tag)] = edit;
     }
@@ -56,6 +57,7 @@ void TMainForm::CreatePowerAndBuzzerControls() {
     tb_BuzzerVolume = NewControl<TTrackBar>(GroupBox19, "tb_BuzzerVolume", 172, 162, 280, 26);
     tb_BuzzerVolume->SetMax(buzzer::kMaxVolume);
     tb_BuzzerVolume->SetPosition(0);
+    tb_BuzzerVolume->OnChange = Bind(this, &TMainForm::BuzzerEditChange);
     Button54 = NewControl<TButton>(GroupBox19, "Button54", 480, 196, 110, 28, "应用");
     Button54->OnClick = Bind(this, &TMainForm::Button54Click);
 }

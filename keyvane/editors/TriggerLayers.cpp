@@ -147,6 +147,7 @@ void LeftClick(TMainForm& form, int list, int row, int column) {
             } else {
                 *at = static_cast<std::uint8_t>(*at ^ 1);
             }
+            form.Areas.Edited(at, 1);
             RedrawCell(form, list, row, column, CELL_SELECTED);
             cursor[0] = {};
             cursor[1] = {};
@@ -167,6 +168,7 @@ void LeftClick(TMainForm& form, int list, int row, int column) {
                 } else {
                     PutFrameU16(at, 0, static_cast<std::uint16_t>(value));
                 }
+                form.Areas.Edited(at, 1);
                 RedrawCell(form, list, row, column, CELL_SELECTED);
             }
             // A key click ignores this pending cell: it holds no key.
@@ -206,6 +208,7 @@ void RightClick(TMainForm& form, int list, int row, int column) {
             std::memset(at, 0, sizeof(KeyFunction));
             break;
     }
+    form.Areas.Edited(at, 1);
     RedrawCell(form, list, row, column, Same(marked, row, column) ? CELL_SELECTED : CELL_NORMAL);
 }
 
@@ -398,8 +401,10 @@ void TMainForm::TLayerKeyListClick(TObject* Sender) {
     if (number < 0 || number > 0xFF) {
         return;
     }
-    RecordOf(*this, list, pending.Row)[Design(list).column[pending.Column].offset] =
-        static_cast<std::uint8_t>(number);
+    std::uint8_t& cell =
+        RecordOf(*this, list, pending.Row)[Design(list).column[pending.Column].offset];
+    cell = static_cast<std::uint8_t>(number);
+    Areas.Edited(&cell, 1);
     // The cell stays pending: further key clicks overwrite it.
     RedrawCell(*this, list, pending.Row, pending.Column, CELL_SELECTED);
 }
@@ -435,28 +440,20 @@ void TMainForm::Button6Click(TObject*) {
 // The reply is stored into the layer it names and shown only if that layer
 // is the one being edited: the lists never show two layers at once.
 void TMainForm::OnTriggerLayerData(const std::uint8_t Frame[64]) {
-    if (!TakeReply(CMD_TRIG_LAYER_DATA, Frame)) {
-        return;
-    }
-    const ReplyAssembler& reply = Assemblers.For(CMD_TRIG_LAYER_DATA);
-    const int layer = reply.Index();
-    if (layer >= kTriggerLayerCount) {
-        return;
-    }
-    std::memcpy(TriggerLayer[static_cast<std::size_t>(layer)].data(), reply.Block(),
-                kTriggerLayerSize);
-    if (layer == EditedTriggerLayer()) {
-        RefreshTriggerLists(layer);
+    const std::optional<int> layer = TakeReply(CMD_TRIG_LAYER_DATA, Frame);
+    if (layer && *layer == EditedTriggerLayer()) {
+        RefreshTriggerLists(*layer);
     }
 }
 
 void TMainForm::Button7Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD)) {
+    const int layer = EditedTriggerLayer();
+    const TriggerLayerBytes& area = TriggerLayer[static_cast<std::size_t>(layer)];
+    if (!MayWrite(area)) {
         return;
     }
-    const int layer = EditedTriggerLayer();
-    UploadBlock(Button7, CMD_TRIG_LAYER_DATA, static_cast<std::uint16_t>(layer),
-                TriggerLayer[static_cast<std::size_t>(layer)].data(), kTriggerLayerSize);
+    UploadBlock(Button7, CMD_TRIG_LAYER_DATA, static_cast<std::uint16_t>(layer), area.data(),
+                kTriggerLayerSize);
 }
 
 void TMainForm::Button8Click(TObject*) {
@@ -465,6 +462,7 @@ void TMainForm::Button8Click(TObject*) {
     }
     const int layer = EditedTriggerLayer();
     TriggerLayer[static_cast<std::size_t>(layer)].fill(0);
+    Areas.Edited(TriggerLayer[static_cast<std::size_t>(layer)]);
     RefreshTriggerLists(layer);
 }
 

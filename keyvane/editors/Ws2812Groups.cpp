@@ -66,6 +66,7 @@ void TMainForm::ShowWsGroup() {
     if (!wsgroup::ValidGroup(g)) {
         return;
     }
+    const FilledAreas::Showing showing(Areas);
     CheckBox7->SetChecked(LightingBlock.at(wsgroup::At(g, wsgroup::kEnabled)) != 0);
     // An effect the buttons do not know shows none of them; the record keeps
     // its number unless the user picks one.
@@ -132,7 +133,11 @@ void TMainForm::StoreWsGroup(int Group) {
 }
 
 void TMainForm::UploadWsGroup(int Group) {
-    if (RwHid == nullptr || RwHid->GetLinkState() != LINK_KEYBOARD || !wsgroup::ValidGroup(Group)) {
+    if (!wsgroup::ValidGroup(Group)) {
+        return;
+    }
+    // A group nobody read or edited is not written behind the user's back.
+    if (!MayWriteUnasked(LightingPiece(lighting::WsGroupPiece(Group)))) {
         return;
     }
     StoreWsGroup(Group);
@@ -157,6 +162,10 @@ void TMainForm::WsLBGroupSelClick(TObject*) {
     ShowWsGroup();
 }
 
+void TMainForm::WsGroupControlChange(TObject*) {
+    Areas.Edited(LightingPiece(lighting::WsGroupPiece(CurrentWsGroup)));
+}
+
 void TMainForm::WsLBLedSelDblClick(TObject*) {
     const int selected = WsLBLedSel->ItemIndex();
     if (selected < 0) {
@@ -164,12 +173,13 @@ void TMainForm::WsLBLedSelDblClick(TObject*) {
     }
     WsLBGroupLedSel->Items().Add(WsLBLedSel->Items()[selected]);
     WsLBLedSel->Items().Delete(selected);
+    WsGroupControlChange(WsLBLedSel);
 }
 
 void TMainForm::WsLBGroupLedSelDblClick(TObject*) {
     const int selected = WsLBGroupLedSel->ItemIndex();
-    if (selected >= 0) {
-        MoveLedOut(WsLBGroupLedSel->Items(), WsLBLedSel->Items(), selected);
+    if (selected >= 0 && MoveLedOut(WsLBGroupLedSel->Items(), WsLBLedSel->Items(), selected)) {
+        WsGroupControlChange(WsLBGroupLedSel);
     }
 }
 
@@ -177,8 +187,9 @@ void TMainForm::Button51Click(TObject*) {
     TStrings& listed = WsLBGroupLedSel->Items();
     for (int i = listed.Count() - 1; i >= 0; --i) {
         if (!MoveLedOut(listed, WsLBLedSel->Items(), i)) {
-            return;
+            break;
         }
+        WsGroupControlChange(Button51);
     }
 }
 
@@ -189,6 +200,7 @@ void TMainForm::Button50Click(TObject*) {
     TStrings& free = WsLBLedSel->Items();
     for (int i = 0; i < free.Count(); ++i) {
         WsLBGroupLedSel->Items().Add(std::to_string(wsgroup::LedNumber(free[i])));
+        WsGroupControlChange(Button50);
     }
     free.Clear();
 }
@@ -204,15 +216,16 @@ void TMainForm::WS_ImgClick(TObject* Sender) {
     if (PickColour(colour)) {
         PaintWsColourSlot(image->Tag(), colour);
         StoreColour(LightingBlock, wsgroup::ColourSlot(g, image->Tag()), colour);
+        Areas.Edited(LightingPiece(lighting::WsGroupPiece(g)));
     }
 }
 
 void TMainForm::Button33Click(TObject*) {
-    if (!RequireLink(LINK_KEYBOARD)) {
-        return;
-    }
     const int g = WsLBGroupSel->ItemIndex();
     if (!wsgroup::ValidGroup(g)) {
+        return;
+    }
+    if (!MayWrite(LightingPiece(lighting::WsGroupPiece(g)))) {
         return;
     }
     StoreWsGroup(g);

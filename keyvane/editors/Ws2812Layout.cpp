@@ -73,4 +73,16 @@ void TMainForm::CreateWs2812Groups() {
     WS2812_Brightness->SetMax(wsgroup::kMaxBrightness);
     WS2812_Brightness->SetPosition(60);
     WS2812_Brightness->SetShowHint(true);
+
+    // The controls are the shown group's working copy: a change of one is
+    // an edit of that group.
+    const TNotifyEvent edited = Bind(this, &TMainForm::WsGroupControlChange);
+    CheckBox7->OnClick = edited;
+    for (TRadioButton* button : WsEffectButtons) {
+        button->OnClick = edited;
+    }
+    RadioButton34->OnClick = edited;
+    RadioButton35->OnClick = edited;
+    WS_Speed->OnChange = edited;
+    WS2812_Brightness->OnChange = edited;
 }

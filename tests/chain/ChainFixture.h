@@ -30,9 +30,17 @@ protected:
         return frames;
     }
 
-    // Hands a whole reply to the handler of its code, as the dispatch would.
+    // The window waits for a reply of `code`, as after its request: a reply
+    // nobody asked for is not taken.
+    static void Asked(TMainForm& form, std::uint8_t code) {
+        form.PendingDownloads.push_back({code, 0, nullptr});
+    }
+
+    // Hands a whole reply that was asked for to the handler of its code, as
+    // the dispatch would.
     template <class Handler, class Block>
     static void Feed(TMainForm& form, Handler handler, std::uint8_t code, const Block& block) {
+        Asked(form, code);
         for (const SentFrame& frame : Chunks(code, block.data(), block.size())) {
             (form.*handler)(frame.data());
         }

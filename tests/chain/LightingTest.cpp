@@ -85,6 +85,7 @@ TEST_F(LightingEditor, BlockIsTakenWhenItsLastChunkArrives) {
     const std::vector<SentFrame> frames = Chunks(CMD_LIGHTING_DATA, block.data(), block.size());
     ASSERT_EQ(frames.size(), 7u);
     EXPECT_EQ(frames[6][1], 26);
+    Asked(form, CMD_LIGHTING_DATA);
     for (std::size_t i = 0; i < 6; ++i) {
         form.OnLightingData(frames[i].data());
     }
@@ -99,6 +100,7 @@ TEST_F(LightingEditor, BlockIsTakenWhenItsLastChunkArrives) {
     block[0] = 0;  // this round's block differs from the last one
     SentFrame first = frames[0];
     first[8] = 0;
+    Asked(form, CMD_LIGHTING_DATA);
     form.OnLightingData(first.data());
     for (std::size_t i = 1; i < 6; ++i) {
         form.OnLightingData(frames[i].data());
@@ -194,7 +196,7 @@ TEST_F(LightingEditor, SettersSendTheirFramesAndTheKeyboardFollows) {
     // The setters leave the block as it was; reading it again shows the
     // keyboard's new state.
     EXPECT_EQ(form.LightingBlock, before);
-    form.SendCommand(CMD_READ_LIGHTING, 0, 0);
+    form.StartDownload(nullptr, CMD_LIGHTING_DATA, CMD_READ_LIGHTING, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return form.LightingBlock != before; }));
     const LightingBlock now = SimAreas().lighting;
     EXPECT_EQ(form.LightingBlock, now);

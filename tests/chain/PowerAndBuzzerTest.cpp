@@ -74,6 +74,7 @@ TEST_F(PowerAndBuzzer, SettingsArriveWithTheChainAndGoBackWithTheirUnusedBytes) 
     const BuzzerBlock held = form.BuzzerBlock;
     SentFrame shorter = Chunks(CMD_BUZZER_DATA, BuzzerBlock{}.data(), 22)[0];
     shorter[1] = 21;
+    Asked(form, CMD_BUZZER_DATA);
     form.OnBuzzerData(shorter.data());
     EXPECT_EQ(form.BuzzerBlock, held);
     EXPECT_EQ(form.Edit_Freq->Text(), "2000");

@@ -348,8 +348,8 @@ TEST_F(CustomPictures, ADownloadGoesIntoThePictureAskedFor) {
 
 TEST_F(CustomPictures, NothingToActOnBeforeTheKeyboardSaysWhat) {
     TMainForm& form = StartWith();
-    for (TButton* button : {form.Button37, form.Button39, form.Button40, form.Button41,
-                            form.Button42, form.Button43}) {
+    for (TButton* button :
+         {form.Button39, form.Button40, form.Button41, form.Button42, form.Button43}) {
         EXPECT_FALSE(button->Enabled()) << button->Name();
     }
     EXPECT_EQ(form.ComboBox10->Items().Count(), 0);

@@ -388,7 +388,7 @@ TEST_F(FunctionLayers, TheDescriptionRebuildsTheLayerShown) {
     form.FunctionLayer[3] = Pattern(3);
     Select(form, 3);
     form.FunctionLayer[3] = Pattern(5);  // changed behind the picture's back
-    form.SendCommand(CMD_READ_HW_CONFIG1, 0, 0);
+    form.StartDownload(nullptr, CMD_HW_CONFIG1_DATA, CMD_READ_HW_CONFIG1, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; }));
     EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Pattern(5), 16));
 }

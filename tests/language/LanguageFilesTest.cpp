@@ -28,7 +28,7 @@ constexpr std::pair<int, int> kIdRanges[] = {
     {0, 7},     {10, 15},   {20, 32},   {40, 57},   {60, 67},   {70, 94},   {100, 117}, {120, 130},
     {140, 155}, {160, 170}, {200, 206}, {210, 211}, {220, 227}, {230, 313}, {321, 324}, {330, 337},
     {340, 345}, {500, 504}, {510, 512}, {520, 522}, {530, 533}, {540, 566}, {570, 586}, {590, 605},
-    {610, 616}, {620, 628}, {630, 630}, {640, 647}, {660, 663}, {670, 680},
+    {610, 616}, {620, 628}, {630, 630}, {640, 647}, {660, 663}, {670, 680}, {700, 702}, {710, 711},
 };
 
 std::set<int> IdsInUse() {
@@ -191,7 +191,7 @@ TEST_P(LanguageFileTest, HoldsExactlyTheIdsInUse) {
     }
 
     const std::set<int> wanted = IdsInUse();
-    ASSERT_EQ(wanted.size(), 368u);
+    ASSERT_EQ(wanted.size(), 373u);
     for (int id : wanted) {
         EXPECT_TRUE(found.count(id)) << "text " << KeyOf(id) << " is missing";
     }

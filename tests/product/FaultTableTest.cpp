@@ -284,7 +284,9 @@ TEST_F(FaultTable, EveryTransferSurvivesItsKeyboardFailingInTheMiddle) {
                     SetDeviceArea(row, random);
                     before = HeldArea(form, row);
                 } else {
+                    // Set here as the user's edits would leave it.
                     std::copy(random.begin(), random.end(), area.Held(form, row.Index));
+                    form.Areas.Edited(area.Held(form, row.Index), area.Size);
                     before = DeviceArea(row);
                 }
                 break;

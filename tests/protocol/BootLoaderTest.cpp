@@ -3,7 +3,10 @@
 // defaults, and losing the device while flashing.
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <random>
 
 #include "KbdsimWindowFixture.h"
@@ -366,6 +369,107 @@ TEST_F(BootLoader, LosingTheDeviceWhileFlashingShowsText210AndThePollFindsItAgai
     const std::vector<int> codes = recorder_->SentCodes();
     EXPECT_EQ(std::vector<int>(codes.begin() + static_cast<long>(sentBefore), codes.end()),
               std::vector<int>{BL_CMD_GET_VERSION});
+}
+
+// A keyboard whose firmware does not fit goes to its boot loader once a run:
+// started again without an update, it is left running its firmware, so that
+// it still types, and the title says why nothing can be edited. The user
+// can still send it to the boot loader by hand.
+TEST_F(BootLoader, AMisfittingKeyboardIsSentToItsBootLoaderOnceARun) {
+    kbdsim::SimConfig config;
+    config.model.versions = {1, 3, 1};
+    TMainForm& form = StartWith(config);
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_ENTER_BOOT_LOADER) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return form.Button44->Enabled(); }));
+    EXPECT_TRUE(form.InOwnBootLoader);
+
+    // Started again without an update: the same misfit comes back.
+    modal_.ClearLog();
+    recorder_->Clear();
+    Press(form.Button44);
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return form.MisfitLeftRunning; }));
+    PumpFor(std::chrono::milliseconds(100));
+    // Only the start and the version request: no switch, no configuration read.
+    EXPECT_EQ(recorder_->SentCodes(), (std::vector<int>{BL_CMD_START_FIRMWARE, CMD_GET_VERSION}));
+    EXPECT_TRUE(modal_.BoxTexts().empty());
+    EXPECT_EQ(form.RwHid->GetLinkState(), LINK_KEYBOARD);
+    EXPECT_EQ(form.Caption(),
+              StateCaption(Text(701)) + "   HwVer:0.1   FwVer:0.3   BootLoaderVer:0.1");
+    EXPECT_EQ(form.PageControl1->ActivePage(), form.TabSheet13);
+    ExpectButtons(form, "38");
+
+    // Nothing is written to it.
+    recorder_->Clear();
+    modal_.ClearLog();
+    Press(form.Button2);
+    Press(form.Button18);
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>(2, Text(211)));
+    PumpFor(std::chrono::milliseconds(50));
+    EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
+
+    // The user sends it there by hand; closing then leaves it there.
+    Press(form.Button38);
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return form.Button44->Enabled(); }));
+    EXPECT_FALSE(form.InOwnBootLoader);
+    recorder_->Clear();
+    form.Close();
+    EXPECT_EQ(form.Closing, 1);
+    EXPECT_EQ(SentCount(BL_CMD_START_FIRMWARE), 0);
+}
+
+// Closing Keyvane while the keyboard waits in the boot loader that Keyvane
+// sent it to starts the keyboard's firmware, so that it types again; once a
+// firmware was sent to it, closing leaves it as it is; and a close asked for
+// while the firmware is written waits for the last report.
+TEST_F(BootLoader, ClosingFromItsOwnBootLoaderStartsTheFirmwareAndNeverCutsAFlash) {
+    struct Case {
+        const char* name;
+        bool flash;          // a firmware was written before the close
+        bool whileFlashing;  // the close comes while it is written
+    };
+    for (const Case& c : {Case{"nothing sent", false, false}, Case{"after a flash", true, false},
+                          Case{"during a flash", true, true}}) {
+        SCOPED_TRACE(c.name);
+        kbdsim::SimConfig config;
+        config.model.versions = {1, 3, 1};
+        config.pace = c.whileFlashing;
+        TMainForm& form = StartWith(config);
+        Poll(form);
+        ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+        Poll(form);
+        ASSERT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); }));
+        const std::vector<std::uint8_t> payload = Payload(20000);
+        if (c.flash) {
+            Choose(form, "fw.orv", FirmwareFile(payload));
+            if (c.whileFlashing) {
+                // The user closes the window as the payload begins to go out.
+                auto asked = std::make_shared<std::atomic<bool>>(false);
+                recorder_->SetBeforeWrite([&form, asked](const SentFrame& frame) {
+                    if (frame[0] == BL_CMD_FW_DATA && !asked->exchange(true)) {
+                        QMetaObject::invokeMethod(
+                            qApp, [&form] { form.Close(); }, Qt::QueuedConnection);
+                    }
+                });
+            }
+            Press(form.Button46);
+            EXPECT_EQ(Flashed(), payload);
+        }
+        recorder_->Clear();
+        if (!c.whileFlashing) {
+            form.Close();
+        }
+        EXPECT_EQ(form.Closing, 1);
+        EXPECT_EQ(SentCount(BL_CMD_START_FIRMWARE), c.flash ? 0 : 1) << Codes();
+        EXPECT_EQ(sim_->WithModel([](kbdsim::KeyboardModel& m) { return m.GetMode(); }),
+                  c.flash ? kbdsim::Mode::BootLoader : kbdsim::Mode::Keyboard);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Connecting to the simulated keyboard with the real main window: the poll,
 // the version check, the chain of reads, a lost device and a failed write.
+#include <atomic>
 #include <chrono>
+#include <memory>
 
 #include "KbdsimWindowFixture.h"
 #include "ProtocolCodes.h"
@@ -210,6 +212,86 @@ TEST_F(Connection, ABoxADeviceRaisesAgainIsNotOpenedInsideItself) {
                 << c.name << ": \"" << shown.BoxRequest.Text << "\" opened inside itself";
         }
     }
+}
+
+// A version reply lost or cut short is asked for again, about a second
+// later, and the keyboard connects.
+TEST_F(Connection, ALostVersionReplyIsAskedForAgain) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "dropped");
+        TMainForm& form = StartWith();
+        if (cut) {
+            sim_->TruncateNextReply();
+        } else {
+            sim_->DropNextReply();
+        }
+        Poll(form);
+        ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_HW_CONFIG1) == 1; },
+                              std::chrono::seconds(3)));
+        EXPECT_EQ(SentCount(CMD_GET_VERSION), 2);
+        EXPECT_EQ(form.DeviceLosses, 0u);  // asked again on the same connection
+        EXPECT_NE(form.Caption().find("(KeyBoard Connected)"), std::string::npos);
+    }
+}
+
+// A keyboard that never answers its version request is asked four times, a
+// second apart; then the title says it does not answer and the device is
+// given up and looked for again, as after an unplug. Meanwhile nothing is
+// written to it.
+TEST_F(Connection, AKeyboardThatNeverAnswersIsGivenUpAndLookedForAgain) {
+    TMainForm& form = StartWith();
+    std::shared_ptr<kbdsim::Simulator> sim = sim_;
+    auto answer = std::make_shared<std::atomic<bool>>(false);
+    recorder_->SetBeforeWrite([sim, answer](const SentFrame& frame) {
+        if (frame[0] == CMD_GET_VERSION && !answer->load()) {
+            sim->DropNextReply();
+        }
+    });
+    const auto start = Clock::now();
+    Poll(form);
+    modal_.ClearLog();
+    Press(form.Button2);
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(211)});
+    ASSERT_TRUE(PumpUntil([&] { return form.NotAnswering; }, std::chrono::seconds(6)));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_EQ(recorder_->SentCodes(), std::vector<int>(4, CMD_GET_VERSION));
+    EXPECT_EQ(form.Caption(), StateCaption(Text(710)));
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    EXPECT_EQ(form.RwHid->GetLinkState(), LINK_NONE);
+    EXPECT_EQ(form.Caption(), StateCaption(Text(710)));
+
+    // Found again, it answers this time.
+    answer->store(true);
+    Poll(form);
+    ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; }));
+    EXPECT_NE(form.Caption().find("(KeyBoard Connected)"), std::string::npos);
+    EXPECT_FALSE(form.NotAnswering);
+}
+
+// Writes that keep failing (the device is closed and found again every
+// second, and fails again) are told once, and the title says so until a
+// write goes through; a failure after that is told again.
+TEST_F(Connection, AWriteFailureIsToldOnceUntilAWriteGoesThrough) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
+    modal_.ClearLog();
+    sim_->SetFailWrites(true);
+    const std::uint32_t losses = form.DeviceLosses;
+    form.SendCommand(CMD_READ_LOCK_KEYS, 0, 0);
+    ASSERT_TRUE(
+        PumpUntil([&] { return form.DeviceLosses >= losses + 3; }, std::chrono::seconds(5)));
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(210)});
+    EXPECT_EQ(form.Caption(), StateCaption(Text(711)));
+
+    sim_->SetFailWrites(false);
+    ASSERT_TRUE(
+        PumpUntil([&] { return form.Caption().find("(KeyBoard Connected)") != std::string::npos; },
+                  std::chrono::seconds(3)));
+    EXPECT_FALSE(form.WritesFailing);
+    sim_->SetFailWrites(true);
+    form.SendCommand(CMD_READ_LOCK_KEYS, 0, 0);
+    ASSERT_TRUE(PumpUntil([&] { return modal_.BoxTexts().size() == 2; }));
+    sim_->SetFailWrites(false);
 }
 
 }  // namespace

@@ -89,6 +89,8 @@ TEST_F(Macros, UploadSendsTheShownGroupUnderItsNumberAndNoOther) {
     const std::uint8_t last[4] = {KF_KEY_PRESS, 0x29, 0, 0};
     std::memcpy(form.MacroGroup[99].data() + MacroStepOffset(511), last, sizeof last);
     form.MacroGroup[98][0] = KF_MACRO_STOP;  // not shown: not sent
+    // Set here, not by the user: the question before an unfilled write.
+    modal_.AnswerBox(IDYES);
     Transfer(form.Button14);
 
     const std::vector<SentFrame> sent = recorder_->Sent();
