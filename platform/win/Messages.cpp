@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "win/DeferredCall.h"
 #include "win/MessageWindow.h"
 #include "win/Sync.h"
 
@@ -160,6 +161,8 @@ void DrainQueue() {
     if (queue.HasPending()) {
         queue.Poke();
     }
+    // What the burst asked to be shown is shown once.
+    RunDeferredCalls();
 }
 
 // The notifier that wakes the GUI thread's event loop for posted messages.
