@@ -40,6 +40,7 @@
 #include "vcl/ListView.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "win/DeferredCall.h"
 
 class BlockChunker;
 class TIniFile;
@@ -217,6 +218,27 @@ public:
     void BuildTriggerKeyPicture(TPanel* Panel);
     void BuildCustomBacklightTab();
     TPanel* Panel10 = nullptr;  // the trigger-layer key picture's panel
+    // What replies show. A reply stores its block at once and asks for its
+    // view; however many replies one pass of messages handles, each view is
+    // refreshed once, at the end of the pass. Nothing is shown once the
+    // window is closing.
+    DeferredCall ShowAfterReplies(std::function<void()> Show) {
+        return DeferredCall([this, Show = std::move(Show)] {
+            if (Closing == 0) {
+                Show();
+            }
+        });
+    }
+    DeferredCall FunctionLayerView =
+        ShowAfterReplies([this] { BuildFunctionLayerIcons(CurrentFunctionLayer); });
+    DeferredCall TriggerKeyPictureView =
+        ShowAfterReplies([this] { BuildTriggerKeyPicture(Panel10); });
+    DeferredCall TriggerListsView =
+        ShowAfterReplies([this] { RefreshTriggerLists(EditedTriggerLayer()); });
+    DeferredCall MacroGroupView =
+        ShowAfterReplies([this] { RefreshMacroEdit(ComboBox4->ItemIndex()); });
+    DeferredCall LockKeysView = ShowAfterReplies([this] { RefreshLockKeyEdit(); });
+    DeferredCall BacklightPictureView = ShowAfterReplies([this] { ShowBacklightPicture(); });
 
     // ------------------------------------------------ layer state (editors/LayerState.cpp)
     // The eight function-layer images and Button11 on the function-layer tab;
@@ -443,7 +465,8 @@ public:
     std::int32_t RequestedPicture = -1;
     // Button37 may upload only groups that came from the keyboard.
     bool CustomEffectsRead = false;
-    // ------------------------------------------------ trigger-layer editor (editors/TriggerLayers*.cpp)
+    // ------------------------------------------------ trigger-layer editor
+    // (editors/TriggerLayers*.cpp)
     TPageControl* PageControl2 = nullptr;  // the five lists
     TTabSheet* TabSheet3 = nullptr;        // Fn keys
     TTabSheet* TabSheet4 = nullptr;        // combinations
@@ -674,16 +697,16 @@ public:
     // layer above 7 draws nothing.
     void DrawKeyIcon(TImage* Image, std::uint8_t Layer);
 
-    // ------------------------------------------------ function-layer editor (editors/FunctionLayers.cpp)
-    // TabSheet1, less the layer state's FLIcon0..7 and Button11.
+    // ------------------------------------------------ function-layer editor
+    // (editors/FunctionLayers.cpp) TabSheet1, less the layer state's FLIcon0..7 and Button11.
     TImage* LayerTabImages[kFunctionLayers] = {};  // Img0..Img7, the layer selectors
-    TPanel* Panel9 = nullptr;                       // holds the key icons
-    TButton* Button1 = nullptr;                     // download the layer shown
-    TButton* Button2 = nullptr;                     // upload it
-    TButton* Button3 = nullptr;                     // clear it
-    TButton* Button4 = nullptr;                     // load a *.FLCfg file into it
-    TButton* Button5 = nullptr;                     // save it to a *.FLCfg file
-    void Img0DblClick(TObject* Sender);             // a selector's click: show its layer
+    TPanel* Panel9 = nullptr;                      // holds the key icons
+    TButton* Button1 = nullptr;                    // download the layer shown
+    TButton* Button2 = nullptr;                    // upload it
+    TButton* Button3 = nullptr;                    // clear it
+    TButton* Button4 = nullptr;                    // load a *.FLCfg file into it
+    TButton* Button5 = nullptr;                    // save it to a *.FLCfg file
+    void Img0DblClick(TObject* Sender);            // a selector's click: show its layer
     void DrawLayerTab(TImage* Image, bool Selected);
     void OnFLIconClick(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Button1Click(TObject* Sender);

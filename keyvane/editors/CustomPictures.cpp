@@ -406,7 +406,7 @@ void TMainForm::OnBacklightPictureData(const std::uint8_t Frame[64]) {
     std::copy(block, block + kBacklightPictureSize,
               BacklightPicture.at(static_cast<std::size_t>(picture)).begin());
     if (picture == SelectedPicture()) {
-        ShowBacklightPicture();
+        BacklightPictureView.Request();
     }
 }
 

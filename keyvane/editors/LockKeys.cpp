@@ -138,7 +138,7 @@ void TMainForm::OnLockKeyData(const std::uint8_t Frame[64]) {
         return;
     }
     std::copy_n(Assemblers.For(CMD_LOCK_KEY_DATA).Block(), kLockKeyTableSize, LockKeyTable.begin());
-    RefreshLockKeyEdit();
+    LockKeysView.Request();
 }
 
 void TMainForm::Button18Click(TObject*) {

@@ -136,7 +136,7 @@ void TMainForm::OnMacroGroupData(const std::uint8_t Frame[64]) {
     std::copy_n(reply.Block(), kMacroGroupSize,
                 MacroGroup[static_cast<std::size_t>(group)].begin());
     if (group == ComboBox4->ItemIndex()) {
-        RefreshMacroEdit(group);
+        MacroGroupView.Request();
     }
 }
 

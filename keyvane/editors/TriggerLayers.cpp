@@ -445,7 +445,7 @@ void TMainForm::OnTriggerLayerData(const std::uint8_t Frame[64]) {
     std::memcpy(TriggerLayer[static_cast<std::size_t>(layer)].data(), reply.Block(),
                 kTriggerLayerSize);
     if (layer == EditedTriggerLayer()) {
-        RefreshTriggerLists(layer);
+        TriggerListsView.Request();
     }
 }
 
