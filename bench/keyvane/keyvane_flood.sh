@@ -47,11 +47,10 @@ measure() {
   echo "$name ($*):"
   echo "  keyvane CPU over the stream: ${cpu:-?}% of one core"
   echo "  resident memory: ${rss:-?}"
-  if ((${#times[@]} > 0)); then
-    echo "  click to painted page: median $(median "${times[@]}") ms, worst $(printf '%s\n' "${times[@]}" | sort -n | tail -1) ms (${#times[@]} clicks)"
-  fi
   if ((timeouts > 0)); then
-    echo "  click to painted page: not painted within 10 s"
+    echo "  click to painted page: worst 10000 ms: a click not painted within 10 s, the probe gave up"
+  elif ((${#times[@]} > 0)); then
+    echo "  click to painted page: median $(median "${times[@]}") ms, worst $(printf '%s\n' "${times[@]}" | sort -n | tail -1) ms (${#times[@]} clicks)"
   fi
   grep '^caption' "$run/$name.txt" | sed 's/^/  /' || true
 }
