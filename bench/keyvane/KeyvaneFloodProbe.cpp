@@ -23,27 +23,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 #include <thread>
 
 #include "KeyvaneMain.h"
 #include "MainForm.h"
+#include "ResidentMemory.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-long ResidentKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-        }
-    }
-    return -1;
-}
 
 double CpuSeconds() {
     rusage usage{};
