@@ -51,7 +51,12 @@ PictureGeometry GeometryOf(const SpectrumState& state) {
     g.H = g.Hb - 2;
     g.s = state.DpiScale;
     g.w = static_cast<int>(4 * g.s);
+    g.top = std::max(GridRow(g, 6), 0);
     return g;
+}
+
+int GridRow(const PictureGeometry& g, int i) {
+    return static_cast<int>(g.H - 42.0 * g.s * i);
 }
 
 int BarLeft(const PictureGeometry& g, int band) {
@@ -94,7 +99,7 @@ void DrawGrid(SpectrumState& state) {
     // labels sit at the right end of their lines, on the background brush.
     for (int i = 1; i <= 6; ++i) {
         const std::string label = std::to_string(60 - 10 * i) + "dB";
-        const int y = static_cast<int>(g.H - 42.0 * g.s * i);
+        const int y = GridRow(g, i);
         const int tw = canvas->TextWidth(label);
         const int th = canvas->TextHeight(label);
         canvas->MoveTo(2, y);
@@ -108,9 +113,10 @@ void RaiseBand(SpectrumState& state, const PictureGeometry& g, int band) {
     // The offset 35 is not scaled: at larger scales quiet bands show more.
     const double v = (std::log(std::fabs(m) + 1.0) * 35.0 * g.s - 35.0) *
                      state.ConfigBlock.UIFreqBand[band].Gain;
-    const int top = static_cast<int>(g.H - (v > g.H ? g.H : v));
-    // The peak mark sits 2 rows above the bar's top; a bar rises at once
-    // and only falls through UpdateFalls.
+    // Above full scale the bar stops short of the "0dB" line, so that its
+    // mark, 2 rows above its top, lies on it.
+    const int top = std::max(static_cast<int>(g.H - (v > g.H ? g.H : v)), g.top + 2);
+    // A bar rises at once and only falls through UpdateFalls.
     if (state.PeakTops[band] > top - 2) {
         state.PeakTops[band] = top - 2;
         state.PeakHold[band] = static_cast<std::uint16_t>(state.HoldTicks & 0xFFFF);
@@ -128,22 +134,20 @@ void DrawBand(SpectrumState& state, const PictureGeometry& g, int band, const TR
     if (columns.from >= columns.to) {
         return;
     }
+    // Nothing reaches above the "0dB" line.
     const int peak = state.PeakTops[band];
-    if (peak >= std::max(clip.Top, 0) && peak < std::min(clip.Bottom, g.Hb)) {
+    if (peak >= std::max(clip.Top, g.top) && peak < std::min(clip.Bottom, g.Hb)) {
         canvas->Pen().Color = Colour(config.SpecTopColor);
         canvas->MoveTo(columns.from, peak);
         canvas->LineTo(columns.to, peak);
     }
-    // A bar at full height (top row 0) is not drawn while it stays there.
-    const int top = state.BarTops[band];
-    if (top > 0) {
-        const Span rows = Within(LineSpan(top, g.H), clip.Top, clip.Bottom, 0, g.Hb);
-        if (rows.from < rows.to) {
-            canvas->Pen().Color = Colour(config.SpecColor);
-            for (int x = columns.from; x < columns.to; ++x) {
-                canvas->MoveTo(x, rows.from);
-                canvas->LineTo(x, rows.to);
-            }
+    const Span rows =
+        Within(LineSpan(state.BarTops[band], g.H), clip.Top, clip.Bottom, g.top, g.Hb);
+    if (rows.from < rows.to) {
+        canvas->Pen().Color = Colour(config.SpecColor);
+        for (int x = columns.from; x < columns.to; ++x) {
+            canvas->MoveTo(x, rows.from);
+            canvas->LineTo(x, rows.to);
         }
     }
 }
@@ -248,9 +252,8 @@ bool UpdateFalls(SpectrumState& state) {
             --state.PeakHold[b];
             moved = true;
         } else {
-            // Counted in signed 64 bits: a mark above the top edge (a bar at
-            // full height puts it at -2) falls step by step like any other,
-            // and no step from the settings file can wrap round.
+            // Counted in signed 64 bits: no step from the settings file can
+            // wrap round.
             const std::int64_t next =
                 std::int64_t{state.PeakTops[b]} + std::int64_t{config.SpecTopPointDownStep};
             state.PeakTops[b] = next >= g.H ? g.H : static_cast<std::int32_t>(next);

@@ -10,6 +10,11 @@
 // x = 2 + b (trunc(4 s) + 1). The pixel rules are those of the canvas
 // (Rectangle and LineTo leave out their far edge).
 //
+// The spectrum keeps below its "0dB" line, the top of its scale: above it
+// lie the status line, the level meter and the window's buttons. A band at
+// full scale or louder reaches that line with its mark and stops two rows
+// below it with its bar.
+//
 // Everything here needs BackBuffer, which exists from a successful start of
 // the capture on.
 
@@ -49,6 +54,7 @@ struct PictureGeometry {
     int W;    // picture width
     int Hb;   // picture height
     int H;    // a mark's resting row; bars end just above it
+    int top;  // the "0dB" line: the highest row of a mark, two above a bar's
     float s;  // screen scale
     int w;    // bar width
 
@@ -56,6 +62,8 @@ struct PictureGeometry {
 };
 
 PictureGeometry GeometryOf(const SpectrumState& state);
+// The row of grid line i, 1 ("50dB") to 6 ("0dB").
+int GridRow(const PictureGeometry& g, int i);
 // The left edge of band b's bar and mark.
 int BarLeft(const PictureGeometry& g, int band);
 

@@ -39,6 +39,14 @@ std::optional<double> DecimalInRange(const std::string& text, double lo, double 
     return value;
 }
 
+std::uint32_t LeastTiming(std::uint32_t ConfigBlock::*timing) {
+    return timing == &ConfigBlock::SpecUpdateTime ? 1 : 0;
+}
+
+bool IsTiming(std::int64_t value, std::uint32_t ConfigBlock::*timing) {
+    return value >= LeastTiming(timing) && value <= kMaxTiming;
+}
+
 std::optional<std::uint32_t> TimingValue(const std::string& text, std::uint32_t min) {
     if (text.empty() || text.size() > kTimingDigits) {
         return std::nullopt;
@@ -66,8 +74,6 @@ char DecimalKey(char key, const std::string& text) {
     return 0;
 }
 
-// The length is that of the whole text, whatever is selected: a full field
-// takes no digit until Backspace or Delete shortened it.
 char TimingKey(char key, const std::string& text) {
     if (key == '\r' || key == '\b' || key == '.') {
         return key;

@@ -11,15 +11,25 @@
 #include <optional>
 #include <string>
 
+#include "ConfigBlock.h"
+
 // A gain or the gain base: digits with at most one ".", some digit among
 // them, lo <= value <= hi. Nothing otherwise.
 std::optional<double> DecimalInRange(const std::string& text, double lo, double hi);
+
+// The timings' range, in their fields and in the settings file alike: 0 to
+// 9999, what four digits hold; the fall timer's interval (SpecUpdateTime),
+// which also divides the peak hold, at least 1.
+inline constexpr std::uint32_t kMaxTiming = 9999;
+std::uint32_t LeastTiming(std::uint32_t ConfigBlock::*timing);
+bool IsTiming(std::int64_t value, std::uint32_t ConfigBlock::*timing);
 
 // A timing: one to four digits (0 to 9999), and at least `min`.
 std::optional<std::uint32_t> TimingValue(const std::string& text, std::uint32_t min);
 
 // Key filters: the key as typed, or 0 to drop it. Enter ('\r') and
-// Backspace ('\b') pass.
+// Backspace ('\b') pass. `text` is what stays of the field's text when the
+// key replaces its selection.
 // A decimal field takes digits and one ".".
 char DecimalKey(char key, const std::string& text);
 // A timing field takes digits up to four characters, and "." (which its

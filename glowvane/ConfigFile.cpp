@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ConfigDialogValues.h"
 #include "ProgramFolder.h"
 #include "vcl/IniFiles.h"
 
@@ -14,7 +15,6 @@ constexpr std::uint32_t kMaxFreq = 2028;
 constexpr std::uint32_t kMaxMixCount = 30;
 constexpr double kDefaultGainBase = 0.35;
 constexpr std::int32_t kDefaultSamplingRate = 44100;
-constexpr std::int32_t kDefaultSpecUpdateTime = 5;
 
 void Call(const std::function<void()>& f) {
     if (f) {
@@ -39,6 +39,7 @@ struct UiKey {
     const char* name;
     std::uint32_t ConfigBlock::*field;
     std::int32_t defaultValue;
+    bool timing = false;
 };
 constexpr UiKey kUiKeys[] = {
     {"TextColor", &ConfigBlock::TextColor, 8536063},
@@ -50,10 +51,10 @@ constexpr UiKey kUiKeys[] = {
     {"GridColor", &ConfigBlock::GridColor, 343045},
     {"GridTextColor", &ConfigBlock::GridTextColor, 353360},
     {"BorderColor", &ConfigBlock::BorderColor, 3342100},
-    {"SpecUpdateTime", &ConfigBlock::SpecUpdateTime, kDefaultSpecUpdateTime},
-    {"SpecTopPointStopTime", &ConfigBlock::SpecTopPointStopTime, 200},
-    {"SpecTopPointDownStep", &ConfigBlock::SpecTopPointDownStep, 2},
-    {"SpecBandDownStep", &ConfigBlock::SpecBandDownStep, 4},
+    {"SpecUpdateTime", &ConfigBlock::SpecUpdateTime, 5, true},
+    {"SpecTopPointStopTime", &ConfigBlock::SpecTopPointStopTime, 200, true},
+    {"SpecTopPointDownStep", &ConfigBlock::SpecTopPointDownStep, 2, true},
+    {"SpecBandDownStep", &ConfigBlock::SpecBandDownStep, 4, true},
 };
 
 // The two kinds of band section differ in name, gain range and fallbacks.
@@ -125,14 +126,16 @@ void LoadConfig(ConfigBlock& config, std::uint32_t samplesPerSec, double binWidt
         LoadBand(ini, kUiBands, i, fallback, config.UIFreqBand[i], processMessages);
     }
 
+    // The colours are taken as they are; a timing the settings dialog would
+    // not take gets its default: a fall timer's interval of 0 would stop
+    // the falls and divide the peak hold by zero, and the dialog shows only
+    // what four digits hold.
     for (const UiKey& key : kUiKeys) {
-        config.*key.field =
-            static_cast<std::uint32_t>(ini.ReadInteger("UICfg", key.name, key.defaultValue));
-    }
-    // The fall timer's interval and the divisor of the peak hold: a stored 0
-    // or negative value would stop the falls or divide by zero.
-    if (static_cast<std::int32_t>(config.SpecUpdateTime) < 1) {
-        config.SpecUpdateTime = kDefaultSpecUpdateTime;
+        std::int32_t value = ini.ReadInteger("UICfg", key.name, key.defaultValue);
+        if (key.timing && !IsTiming(value, key.field)) {
+            value = key.defaultValue;
+        }
+        config.*key.field = static_cast<std::uint32_t>(value);
     }
 
     config.GainBase = ini.ReadFloat("WS2812CFG", "GainBase", kDefaultGainBase);

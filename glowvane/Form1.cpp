@@ -8,7 +8,6 @@
 #include "BarDisplay.h"
 #include "ConfigFile.h"
 #include "NoAudioWatchdog.h"
-#include "Screen.h"
 #include "TwCfg.h"
 #include "vcl/Dialogs.h"
 #include "vcl/TrayIcon.h"
@@ -33,7 +32,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner), State(std::make_unique<Spectru
     State->BarTops.fill(ClientHeight() - 2);
     RwHid = std::make_unique<MyRwHid>(Handle(), GlowvaneLink);
     Closing = 0;
-    State->DpiScale = static_cast<float>(ScreenPixelsPerInchX() / 96.0);
+    // The form's scale, which its designed sizes already have.
+    State->DpiScale = static_cast<float>(PixelsPerInch() / 96.0);
     LayOut();
     FormCreate(this);
 }
@@ -86,6 +86,8 @@ void TForm1::FormCreate(TObject*) {
     backBuffer_ = std::make_unique<TBitmap>(pb1->Width(), pb1->Height());
     State->BackBuffer = backBuffer_.get();
     picture_ = std::make_unique<IncrementalDisplay>();
+    // The marks fall from the top of the scale at start.
+    State->PeakTops.fill(GeometryOf(*State).top);
     DrawBackground(*State);
     State->LevelPixelsPerUnit =
         static_cast<float>((backBuffer_->Width() / 2 - 5) / State->DpiScale * 0.00390625);

@@ -46,7 +46,7 @@ struct Rows {
 // The rows a bar whose top is `top` covers, as LineTo draws it down to H.
 Rows BarRows(int top, int H) {
     Rows rows;
-    if (top > 0 && top < H) {
+    if (top < H) {
         rows.Add(top, H);
     } else if (top > H) {
         rows.Add(H + 1, top + 1);

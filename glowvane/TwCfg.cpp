@@ -42,9 +42,18 @@ constexpr std::uint32_t ConfigBlock::*kColorOfTag[9] = {
     &ConfigBlock::GridColor,    &ConfigBlock::GridTextColor,   &ConfigBlock::BorderColor,
 };
 
-// The least each timing may be: the fall timer's interval, which also
-// divides the peak hold, is at least 1.
-constexpr std::uint32_t kLeastTiming[4] = {1, 0, 0, 0};
+// The fields the timing edits' Tags name, in Tag order.
+constexpr std::uint32_t ConfigBlock::*kTimingOfTag[4] = {
+    &ConfigBlock::SpecUpdateTime,
+    &ConfigBlock::SpecTopPointStopTime,
+    &ConfigBlock::SpecTopPointDownStep,
+    &ConfigBlock::SpecBandDownStep,
+};
+
+// The text of a timing edit as a value of its Tag's field.
+std::optional<std::uint32_t> TimingOfEdit(const TEdit* edit) {
+    return TimingValue(edit->Text(), LeastTiming(kTimingOfTag[edit->Tag()]));
+}
 
 std::optional<double> CommittedDecimal(TEdit* edit, double lo, double hi) {
     return DecimalInRange(edit->Text(), lo, hi);
@@ -271,18 +280,7 @@ void TwCfg::SetColorByTag(int tag, TColor color) {
 }
 
 std::uint32_t* TwCfg::TimingOfTag(int tag) const {
-    switch (tag) {
-        case 0:
-            return &Settings->SpecUpdateTime;
-        case 1:
-            return &Settings->SpecTopPointStopTime;
-        case 2:
-            return &Settings->SpecTopPointDownStep;
-        case 3:
-            return &Settings->SpecBandDownStep;
-        default:
-            return nullptr;
-    }
+    return tag >= 0 && tag < 4 ? &(Settings->*kTimingOfTag[tag]) : nullptr;
 }
 
 void TwCfg::Edit1Enter(TObject* Sender) {
@@ -298,7 +296,7 @@ void TwCfg::Edit1KeyPress(TObject* Sender, char& Key) {
     if (edit == nullptr) {
         return;
     }
-    Key = TimingKey(Key, edit->Text());
+    Key = TimingKey(Key, edit->UnselectedText());
     if (Key == '\r') {
         CommitTiming(edit);
     }
@@ -309,7 +307,7 @@ void TwCfg::CommitTiming(TEdit* edit) {
     if (field == nullptr) {
         return;
     }
-    const std::optional<std::uint32_t> value = TimingValue(edit->Text(), kLeastTiming[edit->Tag()]);
+    const std::optional<std::uint32_t> value = TimingOfEdit(edit);
     if (value) {
         // The fall ticks counted so far fall by the steps of their time.
         MainWindow->RunDueFalls();
@@ -328,7 +326,7 @@ void TwCfg::Edit1Exit(TObject* Sender) {
     if (field == nullptr) {
         return;
     }
-    const std::optional<std::uint32_t> value = TimingValue(edit->Text(), kLeastTiming[edit->Tag()]);
+    const std::optional<std::uint32_t> value = TimingOfEdit(edit);
     if (!value) {
         edit->SetText(std::to_string(*field));
         return;
@@ -342,22 +340,22 @@ void TwCfg::Edit1Exit(TObject* Sender) {
     }
 }
 
-bool TwCfg::CheckFloatRange(TEdit* edit, double lo, double hi) {
+bool TwCfg::CheckFloatRange(TEdit* edit, double lo, double hi, double stored) {
     if (CommittedDecimal(edit, lo, hi)) {
         return false;
     }
-    edit->SetText("0");
+    edit->SetText(GeneralFloatText(stored));
     edit->SelectAll();
     return true;
 }
 
 void TwCfg::Edit5KeyPress(TObject*, char& Key) {
-    Key = DecimalKey(Key, Edit5->Text());
+    Key = DecimalKey(Key, Edit5->UnselectedText());
     if (Key == '\r') {
         if (const std::optional<double> value = CommittedDecimal(Edit5, 0.01, 1.0)) {
             Settings->GainBase = *value;
         } else {
-            CheckFloatRange(Edit5, 0.01, 1.0);
+            CheckFloatRange(Edit5, 0.01, 1.0, Settings->GainBase);
         }
     }
 }

@@ -123,8 +123,9 @@ public:
     void FillUiBandPage();
     void FillColorPage();
     // True when the edit's text is no number in lo to hi; the text then
-    // reads "0", selected. The record is not touched.
-    bool CheckFloatRange(TEdit* edit, double lo, double hi);
+    // shows the value the field holds, `stored`, selected, to be typed over.
+    // The record is not touched.
+    bool CheckFloatRange(TEdit* edit, double lo, double hi, double stored);
     void SetColorByTag(int tag, TColor color);
 
     ConfigBlock* Settings = nullptr;
@@ -159,7 +160,7 @@ private:
     // scrolled out of view to the left is left out.
     void PlaceEditor(BandPage& page, TControl* editor, int row, int column);
     // False when the gain edit holds no gain of the page's range: it then
-    // reads "0", selected, and keeps the focus.
+    // shows the band's gain again, selected, and keeps the focus.
     bool CommitGain(BandPage& page);
     void GainKeyPress(BandPage& page, char& key);
     void ComboSelect(BandPage& page, TComboBox* combo);

@@ -155,7 +155,9 @@ bool TwCfg::CommitGain(BandPage& page) {
     const std::optional<double> value =
         DecimalInRange(page.gain->Text(), page.minGain, page.maxGain);
     if (!value) {
-        CheckFloatRange(page.gain, page.minGain, page.maxGain);
+        const bool onRow = page.gainRow >= 0 && page.gainRow < page.count;
+        CheckFloatRange(page.gain, page.minGain, page.maxGain,
+                        onRow ? page.bands[page.gainRow].Gain : 0.0);
         page.gain->SetFocus();
         return false;
     }
@@ -169,7 +171,7 @@ bool TwCfg::CommitGain(BandPage& page) {
 }
 
 void TwCfg::GainKeyPress(BandPage& page, char& key) {
-    key = DecimalKey(key, page.gain->Text());
+    key = DecimalKey(key, page.gain->UnselectedText());
     if (key == '\r') {
         CommitGain(page);
     }

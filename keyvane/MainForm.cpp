@@ -1,6 +1,5 @@
 #include "MainForm.h"
 
-#include "Screen.h"
 #include "WindowCaptions.h"
 
 TMainForm* MainForm = nullptr;
@@ -18,12 +17,12 @@ TMainForm::TMainForm(TComponent* Owner) : TForm(Owner) {
     Closing = 0;
     SetCaption(kDisconnectedCaption);
     Application->SetTitle(kApplicationTitle);
-    SetLeft((ScreenWidth() - Width()) / 2);
-    SetTop((ScreenHeight() - Height()) / 2);
+    CenterOnScreen();
     // Every configuration area and editor member starts zeroed by its
-    // initialiser in MainForm.h.
-    LogPixelsX = ScreenPixelsPerInchX();
-    LogPixelsY = ScreenPixelsPerInchY();
+    // initialiser in MainForm.h. The scale is the form's, which the designed
+    // controls already have: the program scales once, by the screen it is on.
+    LogPixelsX = PixelsPerInch();
+    LogPixelsY = PixelsPerInch();
     DpiScale = static_cast<float>(LogPixelsX / 96.0);
     ListLanguageFiles();
     LoadConsumerKeyNames();

@@ -1,17 +1,46 @@
 #pragma once
-// The screen the programs lay their windows out for: its pixels per inch and
-// its size in pixels. Production reads the primary screen; tests and
-// screenshot tools set the values they want to see (96, 120, 144 dpi).
+// The screens the programs lay their windows out for: their pixels per inch,
+// their size and the area a window may take. Production reads Qt's screens;
+// tests and screenshot tools set the values they want to see (96, 120,
+// 144 dpi; a laptop's screen, two monitors).
+//
+// Every value is in the pixels windows are placed and sized in. Qt scales
+// those by the screen's device pixel ratio on its own (QT_SCALE_FACTOR, or
+// its high-dpi scaling where that is on), so the pixels per inch here are the
+// logical ones: the part of the screen's scale that Qt leaves to the
+// programs. A 144-dpi screen thus comes out 1.5 times as large once, whether
+// Qt or the programs apply the scale.
 
-// Pixels per inch, horizontally and vertically.
+#include <vector>
+
+class QWidget;
+
+// Pixels per inch of the primary screen, horizontally and vertically.
 int ScreenPixelsPerInchX();
 int ScreenPixelsPerInchY();
-// Size of the whole screen in pixels.
+// Horizontal pixels per inch of the screen `window` is on.
+int ScreenPixelsPerInchOf(const QWidget* window);
+// Size of the whole primary screen.
 int ScreenWidth();
 int ScreenHeight();
+
+struct ScreenArea {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The area of each screen that windows may take (without the desktop's
+// panels and docks), the primary screen first.
+std::vector<ScreenArea> ScreenAvailableAreas();
 
 // Replaces the pixels per inch for the rest of the process; 0 goes back to
 // the screen's own values.
 void SetScreenPixelsPerInch(int x, int y);
-// Replaces the screen size; 0 goes back to the screen's own size.
+// Replaces the screens by one of this size, all of it available (dropping
+// the areas SetScreenAvailableAreas gave); 0 goes back to the real screens.
 void SetScreenSize(int width, int height);
+// Replaces the screens' available areas, the primary screen's first (its
+// whole size is SetScreenSize's); empty goes back to SetScreenSize's.
+void SetScreenAvailableAreas(const std::vector<ScreenArea>& areas);

@@ -1,27 +1,49 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and shows the programs working against the
-# simulated keyboard: starts kbdsim on a private socket, then Keyvane (and
-# Glowvane beside it when it is built). Arguments go to kbdsim, e.g.
+# Shows the two programs working against the simulated keyboard: installs
+# what they need (scripts/packages.txt), builds keyvane, glowvane and kbdsim
+# into build/demo, starts kbdsim on a private socket, then Glowvane and
+# Keyvane. Where no sound server answers, Glowvane gets a private one (the
+# one the tests use), which plays nothing. Closing Keyvane, or Ctrl+C, stops
+# everything the demo started. Arguments go to kbdsim, e.g.
 #     scripts/demo.sh --versions 1,3,1      # a keyboard whose firmware must be updated
 #     scripts/demo.sh --leds single --pace --trace /tmp/kbdsim.trace
-# The simulator is stopped when the demo ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
-scripts/build.sh release
-bin=build/release/bin
+step() { echo "==> $*"; }
+
+step "Installing the Debian packages the programs need, where missing"
+scripts/deps.sh packages.txt
+
+step "Building keyvane, glowvane and kbdsim into build/demo"
+mkdir -p build
+log=build/demo-build.log
+if ! scripts/build.sh demo >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "The build failed; all of its output is in $log" >&2
+  exit 1
+fi
+bin=build/demo/bin
 
 run_dir=$(mktemp -d "${TMPDIR:-/tmp}/kbdsim-demo.XXXXXX")
 pids=()
+pulse_session=
 cleanup() {
+  trap - EXIT INT TERM
   for pid in "${pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
-  wait 2>/dev/null || true
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  if [ -n "$pulse_session" ]; then
+    scripts/pulse-session.sh stop "$pulse_session" || true
+  fi
   rm -rf "$run_dir"
 }
-trap cleanup EXIT INT TERM
+trap cleanup EXIT
+trap 'exit 130' INT TERM
 
+step "Starting the simulated keyboard (kbdsim)"
 export KBDSIM_SOCKET="$run_dir/kbdsim.sock"
 "$bin/kbdsim" --socket "$KBDSIM_SOCKET" "$@" &
 pids+=($!)
@@ -32,8 +54,28 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 
-if [ -x "$bin/glowvane" ]; then
-  "$bin/glowvane" &
-  pids+=($!)
+glowvane_env=()
+if pactl info >/dev/null 2>&1; then
+  step "Starting Glowvane on the desktop's sound server"
+else
+  step "Starting Glowvane on a sound server of its own (none answers here)"
+  if vars=$(scripts/pulse-session.sh start); then
+    while IFS= read -r line; do
+      case "$line" in
+        PULSE_*) glowvane_env+=("$line") ;;
+        KV_PULSE_SESSION=*) pulse_session=${line#KV_PULSE_SESSION=} ;;
+      esac
+    done <<<"$vars"
+  else
+    echo "    (it could not be started: Glowvane will say it has no sound)" >&2
+  fi
 fi
-"$bin/keyvane"
+env "${glowvane_env[@]}" "$bin/glowvane" &
+pids+=($!)
+
+step "Starting Keyvane"
+"$bin/keyvane" &
+keyvane=$!
+pids+=("$keyvane")
+echo "To stop the demo, close Keyvane's window or press Ctrl+C here."
+wait "$keyvane" || true

@@ -2,8 +2,8 @@
 # Refreshes the pictures of the README in docs/: builds the release tree,
 # runs the two screenshot tools into a scratch folder and copies the chosen
 # pictures (every Keyvane tab in English at 96 pixels per inch, one in
-# Chinese, the key-function picker, Glowvane playing and its settings) under
-# stable names.
+# Chinese, the key-function picker, Keyvane on a 1366 x 768 laptop screen,
+# Glowvane playing and its settings) under stable names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh release >/dev/null
@@ -28,6 +28,7 @@ pictures=(
   "keyvane-custom-backlight.png   keyvane/System_English_96_custom-pictures.png"
   "keyvane-system.png             keyvane/System_English_96_system.png"
   "keyvane-picker.png             keyvane/picker_tab1_English_96.png"
+  "keyvane-1366x768.png           keyvane/screen_1366x768_96.png"
   "glowvane-playing.png           glowvane/chord_96.png"
   "glowvane-settings.png          glowvane/config-keyboard-bands_96.png"
 )

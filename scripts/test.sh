@@ -4,7 +4,7 @@
 # the thread sanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh packages.txt packages-tests.txt
 jobs=$(nproc)
 
 scripts/build.sh release

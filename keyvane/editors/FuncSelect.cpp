@@ -11,7 +11,6 @@
 
 #include "MainForm.h"
 #include "NumberText.h"
-#include "Screen.h"
 
 TFuncSel* FuncSel = nullptr;
 
@@ -189,7 +188,7 @@ TFuncSel::TFuncSel(TComponent* Owner, TMainForm* Main, std::uint8_t* Target_, in
     FuncSel = this;
     CreateDesignedControls();
     ApplyFuncSelTexts();
-    SetBounds((ScreenWidth() - Width()) / 2, (ScreenHeight() - Height()) / 2, Width(), Height());
+    CenterOnScreen();
     Target = Target_;
     Mode = Mode_;
 
@@ -386,7 +385,7 @@ void TFuncSel::Edit1KeyPress(TObject*, char& Key) {
     if (Key == '\b') {
         return;
     }
-    if (Key < '0' || Key > '9' || Edit1->Text().size() >= 8) {
+    if (Key < '0' || Key > '9' || Edit1->UnselectedText().size() >= 8) {
         Key = 0;
     }
 }

@@ -82,7 +82,7 @@ void TMainForm::Edit_FreqKeyPress(TObject* Sender, char& Key) {
         return;
     }
     const bool digit = Key >= '0' && Key <= '9';
-    if (!digit || static_cast<TEdit*>(Sender)->Text().size() >= 4) {
+    if (!digit || static_cast<TEdit*>(Sender)->UnselectedText().size() >= 4) {
         Key = 0;
     }
 }

@@ -37,8 +37,10 @@ TTSel::TTSel(TComponent* Owner, int min, int max, int* result) : TForm(Owner) {
     Min = min;
     Max = max;
     Label2->SetCaption("Limit:" + std::to_string(min) + " <= Value <=  " + std::to_string(max));
-    Edit1->SetText(std::to_string(min));
-    // A minimum of 0 leaves the text as it was, so no change reports it:
+    // It opens on the caller's value, selected, so that typing replaces it.
+    Edit1->SetText(std::to_string(result != nullptr ? *result : min));
+    Edit1->SelectAll();
+    // A value of 0 leaves the text as it was, so no change reports it:
     // judge the first text here, whatever it is.
     Edit1Change(Edit1);
 }
@@ -53,14 +55,16 @@ void TTSel::Edit1KeyPress(TObject*, char& Key) {
     if (Key == '\b') {
         return;
     }
-    if (Key < '0' || Key > '9' || Edit1->Text().size() >= 6) {
+    if (Key < '0' || Key > '9' || Edit1->UnselectedText().size() >= 6) {
         Key = 0;
     }
 }
 
+// An empty field is valid: it keeps the caller's value.
 void TTSel::Edit1Change(TObject*) {
-    const std::optional<std::int32_t> value = FieldNumber(Edit1->Text(), Min);
-    Valid = value && *value >= Min && *value <= Max ? 1 : 0;
+    const std::string text = Edit1->Text();
+    const std::optional<std::int32_t> value = FieldNumber(text, Min);
+    Valid = text.empty() || (value && *value >= Min && *value <= Max) ? 1 : 0;
     const TColor color = Valid != 0 ? kValidColor : kInvalidColor;
     Label2->Font().SetColor(color);
     Edit1->Font().SetColor(color);
@@ -70,10 +74,13 @@ void TTSel::Button1Click(TObject*) {
     if (Valid == 0 || Result == nullptr) {
         return;
     }
-    const std::optional<std::int32_t> value = FieldNumber(Edit1->Text(), Min);
-    if (!value) {
-        return;
+    const std::string text = Edit1->Text();
+    if (!text.empty()) {
+        const std::optional<std::int32_t> value = FieldNumber(text, Min);
+        if (!value) {
+            return;
+        }
+        *Result = *value;
     }
-    *Result = *value;
     SetModalResult(mrOk);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The time picker: a number of milliseconds between two limits, typed into
-// one field and taken with OK (or Enter). It opens at the mouse; the limits
-// stand above the field, and the field and that line turn green while the
-// number is within them and red while it is not. Closed without a valid OK,
-// the caller's number stays as it was.
+// one field and taken with OK (or Enter). It opens at the mouse on the
+// caller's number; the limits stand above the field, and the field and that
+// line turn green while the number is within them and red while it is not.
+// Closed without a valid OK, or with the field left empty, the caller's
+// number stays as it was.
 
 #include <cstdint>
 

@@ -120,12 +120,13 @@ bool PickCount(TMainForm& form, const ListDesign& design, int& value) {
     return true;
 }
 
+// The time picker opens on the cell's time and writes a new one only.
 bool PickTime(TMainForm& form, int& value) {
-    int result = -1;
+    int result = value;
     auto* picker = new TTSel(&form, trigger::kTimeMin, trigger::kTimeMax, &result);
     picker->ShowModal();
     delete picker;
-    if (result < trigger::kTimeMin || result > trigger::kTimeMax) {
+    if (result == value || result < trigger::kTimeMin || result > trigger::kTimeMax) {
         return false;
     }
     value = result;
@@ -157,7 +158,7 @@ void LeftClick(TMainForm& form, int list, int row, int column) {
             return;
         case Column::Count:
         case Column::Time: {
-            int value = 0;
+            int value = field.kind == Column::Time ? FrameU16(at, 0) : 0;
             const bool chosen = field.kind == Column::Count ? PickCount(form, design, value)
                                                             : PickTime(form, value);
             if (chosen) {

@@ -5,7 +5,9 @@
 // pickers in both languages at 96 and 144 pixels per inch; each list of the
 // trigger-layer tab with a layer read from the simulated keyboard; the macro
 // and lock-key tabs with data; the two lighting tabs with sample records and
-// the LED picker; all in both languages at 96 and 144 pixels per inch. Runs
+// the LED picker; all in both languages at 96 and 144 pixels per inch; last
+// the trigger-layer tab on a 1366 x 768 laptop screen and on a 1920 x 1080
+// screen at 144 pixels per inch, drawn on the screen with its panel. Runs
 // without a display.
 //
 //   keyvane_screenshots <output folder>
@@ -15,7 +17,10 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -30,9 +35,9 @@
 #include "LocalBackend.h"
 #include "MainForm.h"
 #include "NumSelect.h"
-#include "TimeSelect.h"
 #include "ProgramFolder.h"
 #include "Screen.h"
+#include "TimeSelect.h"
 #include "WindowStyles.h"
 #include "vcl/IniFiles.h"
 #include "vcl/Mouse.h"
@@ -155,7 +160,8 @@ void ShowSampleLighting(TMainForm& form) {
                                         {0, 0, 0, 0, 0, 0, 0, 0, 0},
                                         {1, 46, 0, 0, 0, 29, 0, 0, 0}};
     for (int i = 0; i < 3; ++i) {
-        std::copy_n(actions[i], 9, block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorAction(i)));
+        std::copy_n(actions[i], 9,
+                    block.begin() + static_cast<std::ptrdiff_t>(lighting::IndicatorAction(i)));
     }
     form.ShowIndicators();
     form.FillFreeWsLeds();
@@ -195,7 +201,8 @@ void ShootPickers(const fs::path& folder, const fs::path& output) {
             auto* form = new TMainForm(nullptr);
             form->HwConfigImage[kKeyScanCountOffset] = 40;
             form->LightingBlock[lighting::kEffectCount] = 15;
-            const std::string suffix = std::string("_") + language + "_" + std::to_string(ppi) + ".png";
+            const std::string suffix =
+                std::string("_") + language + "_" + std::to_string(ppi) + ".png";
             std::uint8_t target[4] = {};
             {
                 TFuncSel picker(form, form, target, 2);
@@ -312,7 +319,7 @@ void FunctionLayerShots(const fs::path& folder, const fs::path& output) {
             std::fprintf(stderr, "the simulated keyboard did not answer\n");
         }
         Save(form->Widget(), output / (std::string("System_") + shot.language + "_" +
-                             std::to_string(shot.ppi) + "_function-layers.png"));
+                                       std::to_string(shot.ppi) + "_function-layers.png"));
         form->Close();
         delete form;
         hid::RemoveAllBackends();
@@ -357,6 +364,67 @@ void ShowTriggerLayer(TMainForm& form, int list) {
     }
     // The window takes the trigger tab's height.
     form.PageControl1Change(form.PageControl1);
+}
+
+// The whole screen as a user sees it: the desktop, its panel along the lower
+// edge, the window where it lies with its frame as the form counts it.
+void SaveOnScreen(TForm& form, int width, int height, int panel, const fs::path& file) {
+    ProcessMessages();
+    QImage screen(width, height, QImage::Format_RGB32);
+    screen.fill(QColor(0x2E, 0x34, 0x40));
+    {
+        QPainter painter(&screen);
+        painter.fillRect(0, height - panel, width, panel, QColor(0x1B, 0x1F, 0x26));
+        const int border = (form.Width() - form.ClientWidth()) / 2;
+        const int caption = form.Height() - form.ClientHeight() - 2 * border;
+        painter.fillRect(form.Left(), form.Top(), form.Width(), form.Height(),
+                         QColor(0x4C, 0x56, 0x6A));
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(form.Left() + 8, form.Top() + border, form.Width() - 16, caption),
+                         Qt::AlignVCenter | Qt::AlignLeft, QString::fromStdString(form.Caption()));
+        painter.drawImage(form.Left() + border, form.Top() + border + caption,
+                          form.Widget()->grab().toImage());
+    }
+    if (!screen.save(QString::fromStdString(file.string()))) {
+        std::fprintf(stderr, "cannot write %s\n", file.c_str());
+    } else {
+        std::printf("%s (%dx%d)\n", file.c_str(), width, height);
+    }
+}
+
+// The trigger-layer tab, the tallest, on screens too low for it: the window
+// fits the screen above its panel and the page scrolls; once at its top,
+// once scrolled to its end.
+void ShootSmallScreens(const fs::path& folder, const fs::path& output) {
+    const struct {
+        const char* name;
+        int ppi, width, height, panel;
+    } screens[] = {{"screen_1366x768_96", 96, 1366, 768, 40},
+                   {"screen_1920x1080_144", 144, 1920, 1080, 60}};
+    for (const auto& screen : screens) {
+        UseLook(folder, 0, "English", screen.ppi);
+        SetScreenSize(screen.width, screen.height);
+        SetScreenAvailableAreas({{0, 0, screen.width, screen.height - screen.panel}});
+        auto simulator = kbdsim::Simulator::Create();
+        simulator->WithModel(
+            [](kbdsim::KeyboardModel& model) { PutSampleTriggerLayer(model.Areas()); });
+        hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(simulator));
+        auto* form = new TMainForm(nullptr);
+        form->Show();
+        ShowTriggerLayer(*form, 1);
+        const std::string name = screen.name;
+        SaveOnScreen(*form, screen.width, screen.height, screen.panel, output / (name + ".png"));
+        QWidget* view = form->TabSheet2->Widget()->parentWidget();
+        if (auto* frame = qobject_cast<QScrollArea*>(view->parentWidget())) {
+            frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->maximum());
+        }
+        SaveOnScreen(*form, screen.width, screen.height, screen.panel,
+                     output / (name + "_scrolled.png"));
+        form->Close();
+        delete form;
+        hid::RemoveAllBackends();
+    }
+    SetScreenSize(2560, 1440);
 }
 
 // The two lighting tabs with sample records, and the LED picker over the
@@ -488,6 +556,7 @@ int main(int argc, char** argv) {
     ShootEditorLists(folder, output);
     ShootLighting(folder, output);
     CustomPictureShots(folder, output);
+    ShootSmallScreens(folder, output);
     fs::remove_all(folder, error);
     return 0;
 }

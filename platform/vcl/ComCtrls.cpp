@@ -1,6 +1,8 @@
 #include "vcl/ComCtrls.h"
 
+#include <QChildEvent>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabWidget>
 #include <algorithm>
@@ -12,6 +14,55 @@ namespace {
 QTabWidget* Tabs(const TPageControl* control) {
     return static_cast<QTabWidget*>(control->Widget());
 }
+
+// A page's widget. It tells the scroll frame around it how much room its
+// controls need, and has the frame look again whenever one of them is added,
+// moved, resized, shown or hidden.
+class SheetWidget : public ControlWidget<QWidget> {
+public:
+    QSize minimumSizeHint() const override {
+        auto* sheet = LiveControl<TTabSheet>(const_cast<SheetWidget*>(this));
+        if (sheet == nullptr) {
+            return QSize();
+        }
+        const TPoint extent = sheet->ContentExtent();
+        return QSize(extent.X, extent.Y);
+    }
+
+protected:
+    void childEvent(QChildEvent* event) override {
+        ControlWidget<QWidget>::childEvent(event);
+        if (event->added() && event->child()->isWidgetType()) {
+            event->child()->installEventFilter(this);
+        }
+        if (event->added() || event->removed()) {
+            FrameToLookAgain();
+        }
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::Hide:
+                FrameToLookAgain();
+                break;
+            default:
+                break;
+        }
+        return ControlWidget<QWidget>::eventFilter(watched, event);
+    }
+
+private:
+    // Posted, so that a whole layout's changes are looked at once.
+    void FrameToLookAgain() {
+        QWidget* viewport = parentWidget();
+        if (auto* frame = qobject_cast<QScrollArea*>(viewport != nullptr ? viewport->parentWidget()
+                                                                         : nullptr)) {
+            QCoreApplication::postEvent(frame, new QEvent(QEvent::LayoutRequest));
+        }
+    }
+};
 
 }  // namespace
 
@@ -35,8 +86,8 @@ int TPageControl::PageCount() const {
 }
 
 TTabSheet* TPageControl::Pages(int index) const {
-    QWidget* page = Tabs(this)->widget(index);
-    auto* link = dynamic_cast<HostLink*>(page);
+    auto* frame = qobject_cast<QScrollArea*>(Tabs(this)->widget(index));
+    auto* link = dynamic_cast<HostLink*>(frame != nullptr ? frame->widget() : nullptr);
     return link != nullptr ? static_cast<TTabSheet*>(link->component) : nullptr;
 }
 
@@ -47,36 +98,79 @@ TTabSheet* TPageControl::ActivePage() const {
 void TPageControl::SetActivePage(TTabSheet* page) {
     InCode guard(inCode_);
     if (page != nullptr) {
-        Tabs(this)->setCurrentWidget(page->Widget());
+        Tabs(this)->setCurrentWidget(page->frame_);
     }
 }
 
 void TPageControl::AddPage(TTabSheet* page) {
     InCode guard(inCode_);
-    Tabs(this)->addTab(page->Widget(), ToQString(page->Caption()));
+    Tabs(this)->addTab(page->frame_, ToQString(page->Caption()));
 }
 
 void TPageControl::PageCaptionChanged(TTabSheet* page) {
     QTabWidget* tabs = Tabs(this);
-    tabs->setTabText(tabs->indexOf(page->Widget()), ToQString(page->Caption()));
+    tabs->setTabText(tabs->indexOf(page->frame_), ToQString(page->Caption()));
 }
 
 // ---------------------------------------------------------------- TTabSheet
 
 TTabSheet::TTabSheet(TPageControl* pageControl)
-    : TWinControl(pageControl->Owner(), nullptr, MakeWidget<ControlWidget<QWidget>>()),
-      pageControl_(pageControl) {
+    : TWinControl(pageControl->Owner(), nullptr, MakeWidget<SheetWidget>()),
+      pageControl_(pageControl),
+      frame_(new QScrollArea) {
     // The sheet belongs to the page control, but Qt keeps its widget inside
-    // the tab widget's page stack.
+    // a scroll frame in the tab widget's page stack. The frame fits the page
+    // to the stack whenever that is large enough, so the frame shows only
+    // where the page does not fit.
     AdoptParent(pageControl);
+    frame_->setFrameShape(QFrame::NoFrame);
+    frame_->setWidgetResizable(true);
+    frame_->setWidget(Widget());
     // Pages show the window colour, so what is on them reads as it does on
     // the window (Fusion would show its lighter frame colour).
     Widget()->setAutoFillBackground(true);
     pageControl->AddPage(this);
 }
 
+TTabSheet::~TTabSheet() {
+    // Taken apart from this side, the page leaves no empty frame behind;
+    // taken apart by Qt, the frame is going already (the widget is gone).
+    if (Object() != nullptr) {
+        frame_->takeWidget();
+        delete frame_;
+    }
+}
+
 int TTabSheet::PageIndex() const {
-    return Tabs(pageControl_)->indexOf(Widget());
+    return Tabs(pageControl_)->indexOf(frame_);
+}
+
+TPoint TTabSheet::ContentExtent() const {
+    TPoint placed;
+    TPoint edges;
+    for (int i = 0; i < ControlCount(); ++i) {
+        const TControl* control = Controls(i);
+        if (control->Widget()->isHidden()) {
+            continue;
+        }
+        switch (control->Align()) {
+            case alNone:
+                placed.X = std::max(placed.X, control->Left() + control->Width());
+                placed.Y = std::max(placed.Y, control->Top() + control->Height());
+                break;
+            case alTop:
+            case alBottom:
+                edges.Y += control->Height();
+                break;
+            case alLeft:
+            case alRight:
+                edges.X += control->Width();
+                break;
+            case alClient:
+                break;
+        }
+    }
+    return TPoint{std::max(placed.X, edges.X), std::max(placed.Y, edges.Y)};
 }
 
 bool TTabSheet::TabVisible() const {

@@ -7,6 +7,7 @@
 
 #include "vcl/Controls.h"
 
+class QScrollArea;
 class TTabSheet;
 
 class TPageControl : public TWinControl {
@@ -27,10 +28,14 @@ private:
     int inCode_ = 0;  // > 0 while the layer itself changes the current tab
 };
 
-// One page of a page control; its caption is the tab's text.
+// One page of a page control; its caption is the tab's text. Where the page
+// control is smaller than the page's controls need (a window cut to a small
+// screen), the page scrolls: it keeps the size its controls need, and scroll
+// bars reach the rest.
 class TTabSheet : public TWinControl {
 public:
     explicit TTabSheet(TPageControl* pageControl);
+    ~TTabSheet() override;
 
     TPageControl* PageControl() const { return pageControl_; }
     int PageIndex() const;
@@ -38,12 +43,18 @@ public:
     // the active page shows the next page that has a tab.
     bool TabVisible() const;
     void SetTabVisible(bool visible);
+    // The size the page's controls need: the right and lower edges of those
+    // placed by position, the widths and heights of those aligned to an
+    // edge. Controls that fill the page need none.
+    TPoint ContentExtent() const;
 
 protected:
     void ApplyCaption() override;
 
 private:
+    friend class TPageControl;
     TPageControl* pageControl_;
+    QScrollArea* frame_;
 };
 
 class TProgressBar : public TWinControl {

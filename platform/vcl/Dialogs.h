@@ -15,6 +15,7 @@ constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr unsigned MB_ICONWARNING = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
 constexpr unsigned MB_BUTTON_MASK = 0x0F;
 constexpr unsigned MB_ICON_MASK = 0xF0;
 

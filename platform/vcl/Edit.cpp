@@ -161,3 +161,12 @@ void TEdit::SetAlignment(TAlignment alignment) {
 void TEdit::SelectAll() {
     Line(this)->selectAll();
 }
+
+std::string TEdit::UnselectedText() const {
+    const QLineEdit* line = Line(this);
+    QString text = line->text();
+    if (line->hasSelectedText()) {
+        text.remove(line->selectionStart(), line->selectionLength());
+    }
+    return FromQString(text);
+}

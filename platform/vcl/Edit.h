@@ -30,6 +30,9 @@ public:
     void SetMaxLength(int length);
     void SetReadOnly(bool readOnly);
     void SelectAll();
+    // The text less its selection: what stays of it when a typed character
+    // replaces the selection. Key filters that limit the length look at it.
+    std::string UnselectedText() const;
     // Where the text sits in the field: left (the default), centred or right.
     void SetAlignment(TAlignment alignment);
 

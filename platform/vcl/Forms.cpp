@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -55,8 +56,9 @@ protected:
             event->ignore();
         }
     }
-    // Enter that no control took (a button without the focus, a label, the
-    // form itself) reaches the form.
+    // Enter and Escape that no control took (a button without the focus, a
+    // label, an edit, the form itself) reach the form: Enter presses its
+    // default button, Escape closes a modal form, which so changes nothing.
     void keyPressEvent(QKeyEvent* event) override {
         auto* form = LiveControl<TForm>(this);
         if (form != nullptr && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
@@ -66,6 +68,11 @@ protected:
                 event->accept();
                 return;
             }
+        }
+        if (form != nullptr && event->key() == Qt::Key_Escape && form->ShownModally()) {
+            event->accept();
+            RunHandler([form] { form->Close(); });
+            return;
         }
         QWidget::keyPressEvent(event);
     }
@@ -85,11 +92,51 @@ QWidget* OwnerWidget(TComponent* owner) {
     return form != nullptr ? form->Widget() : nullptr;
 }
 
+QRect ToRect(const ScreenArea& area) {
+    return QRect(area.left, area.top, area.width, area.height);
+}
+
+long long AreaOf(const QRect& rect) {
+    return rect.isEmpty() ? 0 : static_cast<long long>(rect.width()) * rect.height();
+}
+
+// The available area of the screen the window lies most on; where it lies on
+// none, that of the screen nearest to it.
+QRect AreaFor(const QRect& window) {
+    const std::vector<ScreenArea> areas = ScreenAvailableAreas();
+    QRect best = ToRect(areas.front());
+    long long bestOverlap = 0;
+    long long bestDistance = -1;
+    for (const ScreenArea& area : areas) {
+        const QRect rect = ToRect(area);
+        const long long overlap = AreaOf(rect.intersected(window));
+        const QPoint gap = rect.center() - window.center();
+        const long long distance =
+            static_cast<long long>(gap.x()) * gap.x() + static_cast<long long>(gap.y()) * gap.y();
+        if (overlap > bestOverlap ||
+            (bestOverlap == 0 && overlap == 0 && (bestDistance < 0 || distance < bestDistance))) {
+            best = rect;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+// Whether every part of the window lies on some screen's available area.
+bool LiesOnScreens(const QRect& window) {
+    QRegion outside(window);
+    for (const ScreenArea& area : ScreenAvailableAreas()) {
+        outside -= ToRect(area);
+    }
+    return outside.isEmpty();
+}
+
 }  // namespace
 
 TForm::TForm(TComponent* owner)
     : TWinControl(owner, nullptr, MakeWidget<FormWidget>(OwnerWidget(owner))),
-      pixelsPerInch_(ScreenPixelsPerInchX()) {
+      pixelsPerInch_(ScreenPixelsPerInchOf(Widget())) {
     visible_ = false;
     // The framework's form font: Tahoma, 8 points at the screen's scale.
     TFont& font = Font();
@@ -143,9 +190,12 @@ void TForm::SetDesignClientSize(int width, int height) {
 }
 
 void TForm::ApplySize(int clientWidth, int clientHeight) {
-    clientWidth = std::max(0, clientWidth);
-    clientHeight = std::max(0, clientHeight);
+    const QRect area = AreaFor(QRect(Left(), Top(), std::max(1, clientWidth + FrameWidth()),
+                                     std::max(1, clientHeight + FrameHeight())));
+    clientWidth = std::clamp(clientWidth, 0, std::max(0, area.width() - FrameWidth()));
+    clientHeight = std::clamp(clientHeight, 0, std::max(0, area.height() - FrameHeight()));
     QWidget* widget = Widget();
+    const bool resized = widget->size() != QSize(clientWidth, clientHeight);
     if (borderStyle_ == bsSizeable) {
         widget->setMinimumSize(0, 0);
         widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
@@ -153,6 +203,26 @@ void TForm::ApplySize(int clientWidth, int clientHeight) {
     } else {
         widget->setFixedSize(clientWidth, clientHeight);
     }
+    // A move alone (the user dragging the window) is left alone.
+    if (resized && widget->isVisible()) {
+        KeepOnScreen();
+    }
+}
+
+void TForm::CenterOnScreen() {
+    const QRect area = AreaFor(QRect(Left(), Top(), Width(), Height()));
+    Widget()->move(area.x() + (area.width() - Width()) / 2,
+                   area.y() + (area.height() - Height()) / 2);
+}
+
+void TForm::KeepOnScreen() {
+    const QRect window(Left(), Top(), Width(), Height());
+    if (LiesOnScreens(window)) {
+        return;
+    }
+    const QRect area = AreaFor(window);
+    Widget()->move(std::max(area.x(), std::min(window.x(), area.x() + area.width() - Width())),
+                   std::max(area.y(), std::min(window.y(), area.y() + area.height() - Height())));
 }
 
 void TForm::SetBorderStyle(TBorderStyle style) {
@@ -202,8 +272,9 @@ void TForm::SetVisible(bool visible) {
         return;
     }
     if (!shownOnce_ && position_ == poScreenCenter) {
-        widget->move((ScreenWidth() - Width()) / 2, (ScreenHeight() - Height()) / 2);
+        CenterOnScreen();
     }
+    KeepOnScreen();
     shownOnce_ = true;
     widget->show();
 }
@@ -247,7 +318,7 @@ bool TForm::CloseRequested() {
         return false;
     }
     visible_ = false;
-    if (inModalLoop_ && modalResult_ == mrNone) {
+    if (shownModally_ && modalResult_ == mrNone) {
         modalResult_ = mrCancel;
     }
     if (Application->MainForm() == this) {
@@ -270,27 +341,37 @@ TModalResult TForm::ShowModal() {
 
 void TForm::SetModalResult(TModalResult result) {
     modalResult_ = result;
-    if (inModalLoop_ && result != mrNone) {
+    if (shownModally_ && result != mrNone) {
         Widget()->hide();
     }
 }
 
 TModalResult TForm::RunModalLoop() {
     QPointer<QWidget> widget(Widget());
-    modalResult_ = mrNone;
-    inModalLoop_ = true;
     widget->setWindowModality(Qt::ApplicationModal);
-    SetVisible(true);
-    while (widget && widget->isVisible() && modalResult_ == mrNone) {
-        WaitAndProcessMessages();
+    const TModalResult result = ShowModalWhile([&] {
+        while (widget && widget->isVisible() && modalResult_ == mrNone) {
+            WaitAndProcessMessages();
+        }
+    });
+    if (widget) {
+        widget->setWindowModality(Qt::NonModal);
     }
+    return result;
+}
+
+TModalResult TForm::ShowModalWhile(const std::function<void()>& session) {
+    QPointer<QWidget> widget(Widget());
+    modalResult_ = mrNone;
+    shownModally_ = true;
+    SetVisible(true);
+    session();
     if (!widget) {
         return mrCancel;
     }
-    inModalLoop_ = false;
+    shownModally_ = false;
     widget->hide();
     visible_ = false;
-    widget->setWindowModality(Qt::NonModal);
     if (modalResult_ == mrNone) {
         modalResult_ = mrCancel;
     }

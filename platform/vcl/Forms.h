@@ -7,6 +7,12 @@
 // inch, scaled with the screen). The window manager draws the real frame;
 // the client area is what the programs' layouts are made for, so a program
 // that sets a window height gets the client height it was designed for.
+//
+// A form never grows past the available area of its screen (panels and docks
+// stay uncovered): a larger size is cut to it, and a page control's pages
+// scroll what no longer fits. A form that is shown, or resized while shown,
+// with any part off every screen is moved back onto the screen it lies most
+// on; a position that fits is kept, and so is a window the user drags.
 
 #include <functional>
 #include <memory>
@@ -45,8 +51,9 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
-    // The screen's pixels per inch when the form was made; its design values
-    // are scaled by it.
+    // Pixels per inch of the screen the form was made on: the one scale of
+    // its design values and of every size the program computes, applied on
+    // top of nothing but the device pixel ratio Qt applies itself.
     int PixelsPerInch() const { return pixelsPerInch_; }
 
     int Left() const override;
@@ -67,6 +74,8 @@ public:
     void SetBorderIcons(TBorderIcons icons);
     // poScreenCenter centres the form when it is first shown.
     void SetPosition(TPosition position) { position_ = position; }
+    // Centres the form in the available area of the screen it lies most on.
+    void CenterOnScreen();
     // wsMinimized leaves the window in the task bar, from where the user
     // brings it back.
     TWindowState WindowState() const;
@@ -91,6 +100,12 @@ public:
     // timers and input go on until the modal result is set or the form is
     // closed.
     TModalResult RunModalLoop();
+    // The scripted modal showing: the form is shown as a modal one while
+    // `session` runs, then hidden; mrCancel unless a modal result was set.
+    TModalResult ShowModalWhile(const std::function<void()>& session);
+    // While the form is shown modally, Escape closes it as its window's
+    // close button does, and closing it answers mrCancel.
+    bool ShownModally() const { return shownModally_; }
 
     // What Enter does in the form: presses its default button (TButton) when
     // one can be seen and is enabled. True when it pressed one.
@@ -113,6 +128,7 @@ private:
     int FrameHeight() const;
     void ApplyWindowFlags();
     void ApplySize(int clientWidth, int clientHeight);
+    void KeepOnScreen();
 
     int pixelsPerInch_;
     TBorderStyle borderStyle_ = bsSizeable;
@@ -120,7 +136,7 @@ private:
     TPosition position_ = poDesigned;
     bool shownOnce_ = false;
     TModalResult modalResult_ = mrNone;
-    bool inModalLoop_ = false;
+    bool shownModally_ = false;
     std::unique_ptr<TBitmap> canvasBitmap_;
 };
 

@@ -6,11 +6,14 @@
 #include "vcl/ControlWidget.h"
 #include "vcl/ModalService.h"
 
+// A separator keeps no text: Qt's menus, and the notification area's, would
+// draw it as a heading beside the line.
 void TMenuItem::SetCaption(const std::string& caption) {
     caption_ = caption;
     if (action_ != nullptr) {
-        action_->setSeparator(caption == "-");
-        action_->setText(ToQString(caption));
+        const bool separator = caption == "-";
+        action_->setSeparator(separator);
+        action_->setText(separator ? QString() : ToQString(caption));
     }
 }
 

@@ -37,6 +37,19 @@ QString AnyCase(const std::string& pattern) {
     return result;
 }
 
+QMessageBox::StandardButton QtButton(int answer) {
+    switch (answer) {
+        case IDYES:
+            return QMessageBox::Yes;
+        case IDNO:
+            return QMessageBox::No;
+        case IDCANCEL:
+            return QMessageBox::Cancel;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
 // Qt's dialogs, each in its own message loop, in which posted messages,
 // timers and input go on.
 class QtModal : public ModalService {
@@ -77,6 +90,8 @@ public:
                 box.setStandardButtons(QMessageBox::Ok);
                 break;
         }
+        box.setDefaultButton(QtButton(BoxAnswerTo(BoxKey::Enter, request.Flags)));
+        box.setEscapeButton(QtButton(BoxAnswerTo(BoxKey::Escape, request.Flags)));
         switch (box.exec()) {
             case QMessageBox::Yes:
                 return IDYES;
@@ -87,10 +102,7 @@ public:
             case QMessageBox::Ok:
                 return IDOK;
             default:
-                // Closed with the window's close button or Escape.
-                return (request.Flags & MB_BUTTON_MASK) == MB_YESNO ? IDNO
-                       : (request.Flags & MB_BUTTON_MASK) == MB_OK  ? IDOK
-                                                                    : IDCANCEL;
+                return BoxAnswerTo(BoxKey::Escape, request.Flags);
         }
     }
 
@@ -153,6 +165,32 @@ QtModal& Production() {
 ModalService* installed = nullptr;
 
 }  // namespace
+
+int BoxAnswerTo(BoxKey key, unsigned flags) {
+    int first = IDOK;
+    int second = IDOK;
+    int wayOut = IDOK;
+    switch (flags & MB_BUTTON_MASK) {
+        case MB_OKCANCEL:
+            second = wayOut = IDCANCEL;
+            break;
+        case MB_YESNO:
+            first = IDYES;
+            second = wayOut = IDNO;
+            break;
+        case MB_YESNOCANCEL:
+            first = IDYES;
+            second = IDNO;
+            wayOut = IDCANCEL;
+            break;
+        default:
+            break;
+    }
+    if (key == BoxKey::Escape) {
+        return wayOut;
+    }
+    return (flags & MB_DEFBUTTON2) != 0 ? second : first;
+}
 
 int ModalService::PopupMenu(TPopupMenu&, int, int) {
     return -1;

@@ -19,6 +19,15 @@ struct MessageBoxRequest {
     unsigned Flags = 0;  // MB_ buttons and icon (Dialogs.h)
 };
 
+// The keys a message box answers besides its buttons.
+enum class BoxKey { Enter, Escape };
+// What a key gives in a message box, in Qt's boxes and the scripted ones
+// alike. Enter: the default button, the first one, or the second with
+// MB_DEFBUTTON2. Escape, and the window's close button: the way out that
+// changes nothing, No in a Yes/No question, Cancel where there is one, OK in
+// a plain box.
+int BoxAnswerTo(BoxKey key, unsigned flags);
+
 struct FileFilter {
     std::string Description;  // "Firmware File(*.orv)"
     std::string Pattern;      // "*.orv"; several separated by ';'

@@ -18,7 +18,10 @@ ScriptedModal::~ScriptedModal() {
 }
 
 void ScriptedModal::AnswerBox(int button) {
-    boxes_.push_back(button);
+    boxes_.push_back([button](unsigned) { return button; });
+}
+void ScriptedModal::AnswerBoxWithKey(BoxKey key) {
+    boxes_.push_back([key](unsigned flags) { return BoxAnswerTo(key, flags); });
 }
 void ScriptedModal::AnswerFile(const std::string& path) {
     files_.push_back(path);
@@ -68,18 +71,11 @@ int ScriptedModal::MessageBox(const MessageBoxRequest& request) {
     Showing();
     openBoxes_.pop_back();
     if (!boxes_.empty()) {
-        const int answer = boxes_.front();
+        const auto answer = std::move(boxes_.front());
         boxes_.pop_front();
-        return answer;
+        return answer(request.Flags);
     }
-    switch (request.Flags & MB_BUTTON_MASK) {
-        case MB_OK:
-            return IDOK;
-        case MB_YESNO:
-            return IDNO;
-        default:
-            return IDCANCEL;
-    }
+    return BoxAnswerTo(BoxKey::Escape, request.Flags);
 }
 
 bool ScriptedModal::FileDialog(const FileDialogRequest& request, std::string& fileName) {
@@ -123,16 +119,14 @@ int ScriptedModal::ShowModal(TForm& form) {
     shown.ShownForm = &form;
     shown.FormCaption = form.Caption();
     log_.push_back(shown);
-    form.SetModalResult(mrNone);
-    form.Show();
-    Showing();
-    if (!forms_.empty()) {
-        auto action = std::move(forms_.front());
-        forms_.pop_front();
-        action(form);
-    }
-    form.Hide();
-    return form.ModalResult() != mrNone ? form.ModalResult() : mrCancel;
+    return form.ShowModalWhile([&] {
+        Showing();
+        if (!forms_.empty()) {
+            auto action = std::move(forms_.front());
+            forms_.pop_front();
+            action(form);
+        }
+    });
 }
 
 int ScriptedModal::PopupMenu(TPopupMenu& menu, int x, int y) {
@@ -202,6 +196,25 @@ void DoubleClickAt(TControl& control, int x, int y, TShiftState shift) {
     SendMouse(control, x, y, Qt::LeftButton, shift,
               {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                QEvent::MouseButtonRelease});
+}
+
+bool CanBeClicked(const TControl& control) {
+    QWidget* widget = control.Widget();
+    QWidget* window = widget->window();
+    if (!widget->isVisible()) {
+        return false;
+    }
+    const QPoint middle = widget->mapTo(window, widget->rect().center());
+    if (!window->rect().contains(middle)) {
+        return false;
+    }
+    // The deepest widget there must be the control's own or one inside it.
+    for (QWidget* hit = window->childAt(middle); hit != nullptr; hit = hit->parentWidget()) {
+        if (hit == widget) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool WheelAt(TControl& control, int x, int y, int delta, TShiftState shift) {

@@ -1,9 +1,10 @@
 #pragma once
 // The answerer that tests and screenshot tools install in place of Qt's
 // dialogs. It records every box and dialog shown and answers it from its
-// script; what is shown with no answer left gets the safe default (OK for a
-// plain box, No for a question, Cancel for a dialog, mrCancel for a form, no
-// choice for a menu).
+// script; what is shown with no answer left gets the safe default (what
+// Escape gives in a box: OK for a plain box, No for a question, Cancel
+// where there is one; Cancel for a dialog, mrCancel for a form, no choice
+// for a menu).
 //
 // Like a real box, a shown box lets the messages that are already posted be
 // handled before it is answered.
@@ -39,7 +40,9 @@ public:
     ScriptedModal& operator=(const ScriptedModal&) = delete;
 
     // Answers, each used once, in order.
-    void AnswerBox(int button);                // IDOK, IDYES, IDNO, IDCANCEL
+    void AnswerBox(int button);  // IDOK, IDYES, IDNO, IDCANCEL
+    // Answers the next box with a key, as a real box answers it.
+    void AnswerBoxWithKey(BoxKey key);
     void AnswerFile(const std::string& path);  // an empty path cancels
     void AnswerColor(TColor color);
     void CancelColor();
@@ -69,7 +72,7 @@ private:
     ModalService* previous_;
     std::vector<Shown> log_;
     std::vector<std::string> openBoxes_;
-    std::deque<int> boxes_;
+    std::deque<std::function<int(unsigned flags)>> boxes_;
     std::deque<std::string> files_;
     std::deque<std::pair<bool, TColor>> colors_;
     std::deque<std::function<void(TForm&)>> forms_;
@@ -84,6 +87,11 @@ void ClickAt(TControl& control, int x, int y, TMouseButton button = mbLeft, TShi
 // A double click with the left button at (x, y), after which the button is
 // released.
 void DoubleClickAt(TControl& control, int x, int y, TShiftState shift = 0);
+
+// Where a user can reach a control: whether the middle of the control lies
+// inside its window's client area and no other widget covers it there (a
+// part scrolled out of view or cut off by the window's edge is not reached).
+bool CanBeClicked(const TControl& control);
 
 // Turns the wheel by `delta` (120 a notch, positive away from the user) with
 // the mouse at (x, y) inside a control, as the window system delivers it: to

@@ -294,7 +294,7 @@ TEST_F(FunctionLayers, ClearAsksFirst) {
     TMainForm& form = Connected();
     Select(form, 0);
     const Layer before = form.FunctionLayer[0] = SimLayer(0);
-    modal_.AnswerBox(IDNO);
+    modal_.AnswerBoxWithKey(BoxKey::Escape);  // Escape means No
     Press(form.Button3);
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Text, Text(222));

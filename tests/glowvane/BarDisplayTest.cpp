@@ -107,14 +107,16 @@ TEST_F(BarDisplay, FrameAndGridRowsAtEachScale) {
 TEST_F(BarDisplay, BarsSitSideBySideWithTheirPeakMarksTwoRowsAbove) {
     struct Case {
         int ppi;
-        int width;  // bar width
-        int top;    // bar top for kStrong
+        int width;         // bar width
+        double magnitude;  // below full scale at that scale
+        int top;           // the bar's top for it
     };
-    for (const Case& c : {Case{96, 4, 88}, Case{144, 6, 116}}) {
+    // At 1.5: v = 52.5 ln(1001) - 35 = 327.7, top trunc(505 - 327.7).
+    for (const Case& c : {Case{96, 4, kStrong, 88}, Case{144, 6, 1000, 177}}) {
         SCOPED_TRACE(c.ppi);
         Make(c.ppi);
         for (int b : {0, 1, 80, 159}) {
-            SetMagnitude(b, kStrong);
+            SetMagnitude(b, c.magnitude);
         }
         Draw();
         for (int b : {0, 1, 80, 159}) {
@@ -146,17 +148,63 @@ TEST_F(BarDisplay, BarsSitSideBySideWithTheirPeakMarksTwoRowsAbove) {
     }
 }
 
-TEST_F(BarDisplay, ABandAboveFullHeightIsNotDrawnAndItsMarkLeavesThePicture) {
-    Make(96);
-    SetMagnitude(10, 1e9);
-    Draw();
-    EXPECT_EQ(state_->BarTops[10], 0);
-    EXPECT_EQ(state_->PeakTops[10], -2);
-    const int x0 = 2 + 10 * 5;
-    for (int y = 1; y < H(); ++y) {
-        ASSERT_NE(At(x0, y), kSpec) << y;
-        ASSERT_NE(At(x0, y), kSpecTop) << y;
+// Full scale is the "0dB" line. A band that reaches it, or goes beyond it
+// by any amount, is drawn at full height: its mark on that line, its bar
+// from two rows below down to the bottom, and nothing of it above, where
+// the level meter, the status line and the buttons are.
+TEST_F(BarDisplay, ABandAtOrAboveFullScaleStandsFullHeightBelowTheZeroDbLine) {
+    struct Case {
+        const char* name;
+        int ppi;
+        double magnitude;
+    };
+    const Case cases[] = {
+        {"at full scale: v = 35 ln(3640) - 35 = 252", 96, 3639},
+        {"above full scale, below the picture's top: v = 300", 96, 14347},
+        {"far above the picture's top", 96, 1e9},
+        {"above full scale at 1.5", 144, kStrong},
+        {"far above at 1.5", 144, 1e9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(c.ppi);
+        const int zeroDb = static_cast<int>(H() - 252 * state_->DpiScale);
+        const int w = static_cast<int>(4 * state_->DpiScale);
+        const int band = 10;
+        SetMagnitude(band, c.magnitude);
+        Draw();
+        EXPECT_EQ(state_->PeakTops[band], zeroDb);
+        EXPECT_EQ(state_->BarTops[band], zeroDb + 2);
+        const int x0 = 2 + band * (w + 1);
+        for (int x = x0; x < x0 + w; ++x) {
+            SCOPED_TRACE(x);
+            for (int y = 1; y < zeroDb; ++y) {
+                ASSERT_NE(At(x, y), kSpec) << y;
+                ASSERT_NE(At(x, y), kSpecTop) << y;
+            }
+            EXPECT_EQ(At(x, zeroDb), kSpecTop);
+            EXPECT_NE(At(x, zeroDb + 1), kSpec);
+            for (int y = zeroDb + 2; y < H(); ++y) {
+                ASSERT_EQ(At(x, y), kSpec) << y;
+            }
+        }
     }
+}
+
+// Whatever the bars and marks hold, even a top above the picture, nothing
+// is drawn above the line.
+TEST_F(BarDisplay, NothingIsDrawnAboveTheZeroDbLine) {
+    Make(96);
+    state_->BarTops.fill(-5);
+    state_->PeakTops.fill(0);
+    Draw();
+    for (int y = 1; y < 84; ++y) {
+        for (int x = 1; x < W() - 1; ++x) {
+            ASSERT_NE(At(x, y), kSpec) << x << "," << y;
+            ASSERT_NE(At(x, y), kSpecTop) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(At(2, 84), kSpec);
 }
 
 TEST_F(BarDisplay, PeakMarksHoldThenFallBarsFallAtOnce) {

@@ -76,7 +76,8 @@ TEST(ConfigDialogValues, KeyFilters) {
     EXPECT_EQ(DecimalKey(',', "05"), 0);
     EXPECT_EQ(DecimalKey('a', ""), 0);
     EXPECT_EQ(DecimalKey('-', ""), 0);
-    // Timing fields: a digit only below four characters, whatever is selected.
+    // Timing fields: a digit only while the text it keeps is below four
+    // characters.
     EXPECT_EQ(TimingKey('5', "100"), '5');
     EXPECT_EQ(TimingKey('5', "1000"), 0);
     EXPECT_EQ(TimingKey('\b', "1000"), '\b');

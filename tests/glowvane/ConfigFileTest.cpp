@@ -207,6 +207,9 @@ TEST_F(ConfigFileTest, HandEditedValuesAreCheckedKeyByKey) {
     const Get autoAdj = [](const ConfigBlock& c) { return c.AutoAdjVolume; };
     const Get textColor = [](const ConfigBlock& c) { return c.TextColor; };
     const Get updateTime = [](const ConfigBlock& c) { return c.SpecUpdateTime; };
+    const Get holdTime = [](const ConfigBlock& c) { return c.SpecTopPointStopTime; };
+    const Get markStep = [](const ConfigBlock& c) { return c.SpecTopPointDownStep; };
+    const Get barStep = [](const ConfigBlock& c) { return c.SpecBandDownStep; };
     const Get rate = [](const ConfigBlock& c) { return c.SamplingRate; };
     const Case cases[] = {
         // Keyboard band 3's bin: invalid ones fall back to 3 + 20.
@@ -259,11 +262,20 @@ TEST_F(ConfigFileTest, HandEditedValuesAreCheckedKeyByKey) {
         {"UICfg", "TextColor", "0x823FFF", textColor, 8536063},
         {"UICfg", "TextColor", "$FF", textColor, 255},
         {"UICfg", "TextColor", "red", textColor, 8536063},
-        // The fall timer's interval must be at least 1.
+        // The timings are those the settings dialog takes, 0 to 9999, the
+        // fall timer's interval at least 1; others get their defaults.
         {"UICfg", "SpecUpdateTime", "0", updateTime, 5},
         {"UICfg", "SpecUpdateTime", "-3", updateTime, 5},
         {"UICfg", "SpecUpdateTime", "1", updateTime, 1},
         {"UICfg", "SpecUpdateTime", "250", updateTime, 250},
+        {"UICfg", "SpecUpdateTime", "10000", updateTime, 5},
+        {"UICfg", "SpecTopPointStopTime", "2147483647", holdTime, 200},
+        {"UICfg", "SpecTopPointStopTime", "9999", holdTime, 9999},
+        {"UICfg", "SpecTopPointStopTime", "0", holdTime, 0},
+        {"UICfg", "SpecTopPointDownStep", "-1", markStep, 2},
+        {"UICfg", "SpecTopPointDownStep", "0x7FFFFFFF", markStep, 2},
+        {"UICfg", "SpecBandDownStep", "10000", barStep, 4},
+        {"UICfg", "SpecBandDownStep", "12", barStep, 12},
     };
     for (const Case& c : cases) {
         WriteFile(44100, std::string("[") + c.section + "]\n" + c.key + "=" + c.text + "\n");

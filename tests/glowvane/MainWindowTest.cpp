@@ -10,6 +10,7 @@
 #include "BandMagnitudes.h"
 #include "ConfigFile.h"
 #include "GlowvaneFixture.h"
+#include "ScreenCases.h"
 
 namespace {
 
@@ -65,6 +66,36 @@ TEST_F(MainWindow, WidthAndButtonRowFollowTheScreenScale) {
     const TForm1& form = Start();
     EXPECT_EQ(form.SpeedButton5->Left(), 680);
     EXPECT_EQ(form.SpeedButton4->Left(), 772);
+}
+
+// The window is 640 x scale + 163 pixels wide and its height and its settings
+// dialog grow with the scale, once; both lie within the screen's available
+// area, centred in it.
+TEST_F(MainWindow, TheWindowAndItsSettingsFitEveryScreen) {
+    WriteSettings();
+    for (const ScreenCase& screen : kScreenCases) {
+        SCOPED_TRACE(screen.name);
+        UseScreen(screen);
+        const double scale = screen.ppi / 96.0;
+        TForm1& form = Start();
+        form.Show();
+        EXPECT_EQ(form.Width(), static_cast<int>(640 * scale + 163));
+        EXPECT_NEAR(form.Height(), 338 * scale, 1);
+        ExpectWithinScreen(form, screen, "window");
+        EXPECT_EQ(form.Left(), (screen.width - form.Width()) / 2);
+        bool shown = false;
+        modal_.AnswerForm([&](TForm& settings) {
+            settings.Show();
+            // Designed at 120 dpi.
+            EXPECT_NEAR(settings.ClientWidth(), 924 * screen.ppi / 120.0, 1);
+            EXPECT_NEAR(settings.ClientHeight(), 481 * screen.ppi / 120.0, 1);
+            ExpectWithinScreen(settings, screen, "settings");
+            settings.Close();
+            shown = true;
+        });
+        ClickAt(*form.SpeedButton5, 5, 5);
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(MainWindow, StartsCapturingWithTheSettingsOfTheSampleRate) {
@@ -241,9 +272,10 @@ TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {
     form.Timer4->SetEnabled(false);
     SpectrumState& state = *form.State;
     const int H = 336;
-    // The peak marks start at the top edge and fall to rest.
-    EXPECT_EQ(state.PeakTops[0], 0);
-    for (int tick = 0; tick < H / 2; ++tick) {
+    // The peak marks start at the top of the scale, the "0dB" line, and
+    // fall to rest.
+    EXPECT_EQ(state.PeakTops[0], H - 252);
+    for (int tick = 0; tick < 252 / 2; ++tick) {
         form.Timer3Timer(form.Timer3);
     }
     EXPECT_EQ(state.PeakTops[0], H);

@@ -10,6 +10,7 @@
 #include "ConfigDialogValues.h"
 #include "ConfigFile.h"
 #include "GlowvaneFixture.h"
+#include "KeyPresses.h"
 #include "TwCfg.h"
 
 namespace {
@@ -107,6 +108,21 @@ TEST_F(SettingsDialog, OpensOnTheColourPageWithTheRecordsValues) {
     }
 }
 
+// What the file holds beyond what the timing fields take never reaches them.
+TEST_F(SettingsDialog, TimingsFromTheFileAreOnesTheFieldsTake) {
+    WriteSettings(
+        "[UICfg]\nSpecUpdateTime=0\nSpecTopPointStopTime=2147483647\nSpecTopPointDownStep=-1\n"
+        "SpecBandDownStep=10000\n");
+    TForm1& form = Start();
+    form.Show();
+    WithDialog([&](TwCfg& dialog) {
+        EXPECT_EQ(dialog.Edit1->Text(), "5");
+        EXPECT_EQ(dialog.Edit2->Text(), "200");
+        EXPECT_EQ(dialog.Edit3->Text(), "2");
+        EXPECT_EQ(dialog.Edit4->Text(), "4");
+    });
+}
+
 TEST_F(SettingsDialog, TimingsTakeEffectWhenLeftAndRefuseWhatIsNoTiming) {
     WriteSettings();
     TForm1& form = Start();
@@ -153,19 +169,26 @@ TEST_F(SettingsDialog, TimingsTakeEffectWhenLeftAndRefuseWhatIsNoTiming) {
             EXPECT_EQ(form.Timer3->Interval(), 10u);  // left with no new value
             EXPECT_TRUE(form.Timer3->Enabled());
         }
-        // A full field takes no further digit, whatever is selected.
+        // A full field takes no further digit; one typed over selected
+        // digits replaces them.
         dialog.Edit3->SetFocus();
         dialog.Edit3->SetText("1000");
-        dialog.Edit3->SelectAll();
         QTest::keyClicks(dialog.Edit3->Widget(), "7");
         EXPECT_EQ(dialog.Edit3->Text(), "1000");
+        auto* line = static_cast<QLineEdit*>(dialog.Edit3->Widget());
+        line->setSelection(1, 2);
+        QTest::keyClicks(line, "7");
+        EXPECT_EQ(dialog.Edit3->Text(), "170");
+        dialog.Edit3->SelectAll();
+        QTest::keyClicks(line, "8");
+        EXPECT_EQ(dialog.Edit3->Text(), "8");
         Leave(dialog);
-        EXPECT_EQ(c.SpecTopPointDownStep, 1000u);
+        EXPECT_EQ(c.SpecTopPointDownStep, 8u);
     });
     const ConfigBlock saved = Saved();
     EXPECT_EQ(saved.SpecUpdateTime, 20u);
     EXPECT_EQ(saved.SpecTopPointStopTime, 300u);
-    EXPECT_EQ(saved.SpecTopPointDownStep, 1000u);
+    EXPECT_EQ(saved.SpecTopPointDownStep, 8u);
 }
 
 TEST_F(SettingsDialog, GainBaseTakesOnlyANumberInRange) {
@@ -176,7 +199,7 @@ TEST_F(SettingsDialog, GainBaseTakesOnlyANumberInRange) {
     WithDialog([&](TwCfg& dialog) {
         Type(dialog.Edit5, "1.5");
         Enter(dialog.Edit5);
-        EXPECT_EQ(dialog.Edit5->Text(), "0");
+        EXPECT_EQ(dialog.Edit5->Text(), "0.35");  // what it holds
         EXPECT_EQ(gainBase, 0.35);
         Type(dialog.Edit5, "0..5");  // the second "." is dropped
         EXPECT_EQ(dialog.Edit5->Text(), "0.5");
@@ -195,6 +218,43 @@ TEST_F(SettingsDialog, GainBaseTakesOnlyANumberInRange) {
         EXPECT_EQ(gainBase, 0.01);
     });
     EXPECT_EQ(Saved().GainBase, 0.01);
+}
+
+// Escape closes the dialog as its close button does: what was typed and
+// not yet taken stays out of the settings.
+TEST_F(SettingsDialog, EscapeClosesItAndWhatWasNotYetTakenStaysOut) {
+    WriteSettings();
+    TForm1& form = Start();
+    form.Show();
+    const ConfigBlock before = form.State->ConfigBlock;
+    struct Case {
+        const char* field;
+        std::function<void(TwCfg&)> type;
+    };
+    const Case cases[] = {
+        {"a timing", [](TwCfg& dialog) { Type(dialog.Edit1, "20"); }},
+        {"the gain base", [](TwCfg& dialog) { Type(dialog.Edit5, "0.5"); }},
+        {"a keyboard gain",
+         [](TwCfg& dialog) {
+             dialog.PageControl1->SetActivePage(dialog.TabSheet1);
+             ClickCell(dialog.lvdeviceedit, 2, 2);
+             Type(dialog.DeviceGain, "0.5");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        bool closed = false;
+        modal_.AnswerForm([&](TForm& shown) {
+            auto& dialog = dynamic_cast<TwCfg&>(shown);
+            QApplication::setActiveWindow(dialog.Widget());
+            c.type(dialog);
+            PressKey(dialog, Qt::Key_Escape);
+            closed = !dialog.Visible();
+        });
+        ClickAt(*form.SpeedButton5, 5, 5);
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(form.State->ConfigBlock, before);
+    }
 }
 
 TEST_F(SettingsDialog, ColoursComeFromTheColourDialogAndTheButtonsTakeTheirsAtOnce) {
@@ -356,24 +416,27 @@ TEST_F(SettingsDialog, AGainOutsideItsRangeOrNoNumberIsRefusedAndKeepsTheFocus) 
             const char* text;
             bool pasted;
         };
-        for (const Refused& r : {Refused{"0.0005", false}, Refused{"1.5", false},
-                                 Refused{".", false}, Refused{"0,5", true}, Refused{"", true},
-                                 Refused{"0.5.5", true}, Refused{"1e-1", true}}) {
+        for (const Refused& r :
+             {Refused{"0.0005", false}, Refused{"1.5", false}, Refused{"5", false},
+              Refused{".", false}, Refused{"0,5", true}, Refused{"", true}, Refused{"0.5.5", true},
+              Refused{"1e-1", true}}) {
             SCOPED_TRACE(r.text);
             if (r.pasted) {
                 Paste(dialog.DeviceGain, r.text);
             } else {
                 Type(dialog.DeviceGain, r.text);
             }
+            // The edit shows again the gain the band holds, as its cell does.
             Enter(dialog.DeviceGain);
-            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
+            EXPECT_EQ(dialog.lvdeviceedit->Cell(4, 2), "0.191666");
             EXPECT_TRUE(dialog.DeviceGain->Visible());
             EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
             // Leaving it is refused too: the focus comes back.
             Paste(dialog.DeviceGain, r.text);
             Leave(dialog);
             EXPECT_TRUE(dialog.DeviceGain->Focused());
-            EXPECT_EQ(dialog.DeviceGain->Text(), "0");
+            EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
             EXPECT_EQ(c.DeviceFreqBand[4].Gain, 0.191666);
         }
         Type(dialog.DeviceGain, "0.5");
@@ -405,10 +468,10 @@ TEST_F(SettingsDialog, AGainGoesToTheRowItsEditorWasOpenedOn) {
         // A refused gain keeps its edit while a click selects another row.
         ClickCell(list, 3, 2);
         Type(dialog.DeviceGain, "5");
-        Enter(dialog.DeviceGain);
         ClickCell(list, 7, 1);
         EXPECT_EQ(list->ItemIndex(), 7);
         EXPECT_TRUE(dialog.DeviceGain->Focused());
+        EXPECT_EQ(dialog.DeviceGain->Text(), "0.191666");
         EXPECT_FALSE(dialog.CbFreq->Visible());
         Type(dialog.DeviceGain, "0.25");
         Enter(dialog.DeviceGain);

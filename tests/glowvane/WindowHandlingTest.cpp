@@ -74,7 +74,9 @@ TEST_F(WindowHandling, HidesIntoTheNotificationAreaAndComesBackOnALeftClick) {
     EXPECT_TRUE(form.Widget()->isVisible());
     EXPECT_EQ(tray.Count(), 0);
     EXPECT_EQ(form.State->HiddenToTray, 0);
-    Play(Bin20Tone(), 2);
+    // Pictures are drawn again: a louder tone raises the bars. (The same
+    // tone could leave every bar and mark where it stood before hiding.)
+    Play(Bin20Tone(1.0), 2);
     EXPECT_GT(form.State->BackBuffer->ChangeCount(), drawn);
 }
 

@@ -37,6 +37,14 @@ TEST_F(BuzzerEdits, EditsTakeAtMostFourDigits) {
         QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
         QTest::keyClicks(edit->Widget(), ".a-5");
         EXPECT_EQ(edit->Text(), "1235") << edit->Name();
+        // A digit typed over selected digits replaces them.
+        auto* line = static_cast<QLineEdit*>(edit->Widget());
+        line->setSelection(2, 1);
+        QTest::keyClicks(line, "9");
+        EXPECT_EQ(edit->Text(), "1295") << edit->Name();
+        edit->SelectAll();
+        QTest::keyClicks(line, "40");
+        EXPECT_EQ(edit->Text(), "40") << edit->Name();
     }
 }
 

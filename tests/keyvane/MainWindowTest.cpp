@@ -49,6 +49,7 @@ TEST_F(MainWindow, HeightFollowsTheTabAtEveryScreenScale) {
     for (const Case& c :
          {Case{96, 1.0f, 740, 530}, Case{120, 1.25f, 925, 662}, Case{144, 1.5f, 1110, 795}}) {
         SetScreenPixelsPerInch(c.ppi, c.ppi);
+        SetScreenSize(2560, 1440);  // room for every tab
         TMainForm& form = Start();
         form.Show();
         EXPECT_FLOAT_EQ(form.DpiScale, c.scale);

@@ -102,7 +102,7 @@ TEST_F(SmallPickers, NumberPickerWritesTheClickedNumberOnly) {
     EXPECT_EQ(result, 117);
 }
 
-TEST_F(SmallPickers, TimePickerOpensAtTheMouseOnTheMinimum) {
+TEST_F(SmallPickers, TimePickerOpensAtTheMouseOnTheCallersValue) {
     int result = 500;
     TTSel picker(form_.get(), 10, 1000, &result);
     EXPECT_EQ(TSel, &picker);
@@ -112,15 +112,22 @@ TEST_F(SmallPickers, TimePickerOpensAtTheMouseOnTheMinimum) {
     EXPECT_EQ(picker.ClientWidth(), 284);
     EXPECT_EQ(picker.ClientHeight(), 80);
     EXPECT_EQ(picker.Label2->Caption(), "Limit:10 <= Value <=  1000");
-    EXPECT_EQ(picker.Edit1->Text(), "10");
+    EXPECT_EQ(picker.Edit1->Text(), "500");
+    EXPECT_EQ(picker.Edit1->UnselectedText(), "");  // typing replaces it
     EXPECT_EQ(picker.Valid, 1);
     EXPECT_TRUE(picker.Button1->Default());
     EXPECT_EQ(result, 500);
-    // A minimum of 0 leaves the designed text "0" as it is, and is valid all the same.
+    // A value of 0 leaves the designed text "0" as it is, and is judged all
+    // the same: outside the limits it is red from the start.
+    result = 0;
     TTSel zero(form_.get(), 0, 1000, &result);
     EXPECT_EQ(zero.Edit1->Text(), "0");
     EXPECT_EQ(zero.Valid, 1);
     EXPECT_EQ(zero.Edit1->Font().Color(), TColor(0x008000));
+    TTSel outside(form_.get(), 10, 1000, &result);
+    EXPECT_EQ(outside.Edit1->Text(), "0");
+    EXPECT_EQ(outside.Valid, 0);
+    EXPECT_EQ(outside.Edit1->Font().Color(), TColor(0x0000FF));
 }
 
 TEST_F(SmallPickers, TimePickerTakesOnlyValidTimes) {
@@ -159,20 +166,20 @@ TEST_F(SmallPickers, TimePickerTakesOnlyValidTimes) {
         const char* Text;
         int Written;  // -1: refused
     };
-    // Empty is the minimum; pasted text that is no number, or too large for
-    // the field, is refused rather than taken as the minimum.
+    // Empty keeps the caller's value; pasted text that is no number, or too
+    // large for the field, is refused.
     for (const TextCase& c :
-         {TextCase{"", 10}, TextCase{"1000", 1000}, TextCase{"9", -1}, TextCase{"abc", -1},
+         {TextCase{"", 500}, TextCase{"1000", 1000}, TextCase{"9", -1}, TextCase{"abc", -1},
           TextCase{"99999999999", -1}, TextCase{"-20", -1}}) {
         result = 500;
         modal_.AnswerForm([&](TForm& form) {
             auto& picker = static_cast<TTSel&>(form);
             picker.Edit1->SetText(c.Text);
             EXPECT_EQ(picker.Valid, c.Written >= 0 ? 1 : 0) << c.Text;
-            picker.Button1->Click();
+            QTest::keyClick(picker.Edit1->Widget(), Qt::Key_Return);
         });
         TTSel picker(form_.get(), 10, 1000, &result);
-        picker.ShowModal();
+        EXPECT_EQ(picker.ShowModal(), c.Written >= 0 ? mrOk : mrCancel) << c.Text;
         EXPECT_EQ(result, c.Written >= 0 ? c.Written : 500) << c.Text;
     }
 

@@ -227,7 +227,7 @@ TEST_F(BootLoader, AFileChangedAfterItsChoiceIsRefusedBeforeAnythingIsSent) {
 
 TEST_F(BootLoader, RestoringTheDefaultsAsksFirst) {
     TMainForm& form = StartInBootLoader();
-    modal_.AnswerBox(IDNO);
+    modal_.AnswerBoxWithKey(BoxKey::Escape);  // Escape means No
     Press(form.Button47);
     ProcessMessages();
     EXPECT_TRUE(recorder_->SentCodes().empty());

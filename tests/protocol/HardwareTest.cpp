@@ -115,7 +115,7 @@ TEST_F(HwConfigWrite, WritesTheWholeDescriptionAndReadsItBack) {
 
 TEST_F(HwConfigWrite, AsksFirstAndNeedsTheKeyboard) {
     TMainForm& form = Connected();
-    modal_.AnswerBox(IDNO);
+    modal_.AnswerBoxWithKey(BoxKey::Escape);  // Escape means No
     Press(form.Button48);
     EXPECT_EQ(modal_.Log().size(), 1u);  // no file dialog after "No"
     ProcessMessages();

@@ -363,7 +363,7 @@ TEST_F(TriggerLayers, ClearAsksAndZeroesOnlyTheEditedLayer) {
     form.TriggerLayer[3] = TriggerPattern();
     form.TriggerLayer[4] = TriggerPattern();
     Choose(form.ComboBox2, 3);
-    modal_.AnswerBox(IDNO);
+    modal_.AnswerBoxWithKey(BoxKey::Escape);  // Escape means No
     Press(form.Button8);
     EXPECT_EQ(form.TriggerLayer[3], TriggerPattern());
     ASSERT_EQ(modal_.Log().size(), 1u);

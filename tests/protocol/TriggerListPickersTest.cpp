@@ -40,13 +40,13 @@ std::function<void(TForm&)> Number(int cols, int rows, int first, int last, int 
     };
 }
 
-// A time typed and taken with OK.
-std::function<void(TForm&)> Time(const char* text) {
+// A time typed and taken with OK, in the picker opened on the cell's time.
+std::function<void(TForm&)> Time(int stored, const char* text) {
     return [=](TForm& form) {
         auto& picker = dynamic_cast<TTSel&>(form);
         EXPECT_EQ(picker.Min, 10);
         EXPECT_EQ(picker.Max, 1000);
-        EXPECT_EQ(picker.Edit1->Text(), "10");  // whatever the stored time
+        EXPECT_EQ(picker.Edit1->Text(), std::to_string(stored));
         picker.Edit1->SetText(text);
         picker.Button1->Click();
     };
@@ -97,7 +97,13 @@ TEST_F(TriggerListPickers, AChoiceWritesItsFieldKeepsTheEnableBitAndIsUploaded) 
          "117",
          Number(13, 10, 0, 127, 117)},
         {trigger::Holds, 6, 3, 1, {std::uint8_t(at(4, 6, 1) & 1)}, "0", Number(13, 10, 0, 127, 0)},
-        {trigger::TwoInOnes, 6, 3, 2, {250, 0}, "250ms", Time("250")},
+        {trigger::TwoInOnes,
+         6,
+         3,
+         2,
+         {250, 0},
+         "250ms",
+         Time(at(3, 6, 2) | at(3, 6, 3) << 8, "250")},
         {trigger::FnKeys, 6, 4, 6, {KF_KEY, 0x04, 0, 0}, nullptr, Key(0x04)},
         {trigger::Combos, 6, 9, 10, {KF_KEY, 0x05, 0, 0}, nullptr, Key(0x05)},
         {trigger::Repeats, 6, 4, 2, {KF_KEY, 0x06, 0, 0}, nullptr, Key(0x06)},

@@ -155,6 +155,42 @@ TEST_F(Controls, PageControlReportsOnlyTheUsersChangeOfTab) {
     EXPECT_EQ(b->PageControl(), pages);
 }
 
+// A window cut to a small screen keeps its pages' controls within reach:
+// the page scrolls. With room enough it shows the whole page, unscrolled.
+TEST_F(Controls, APageScrollsWhatAWindowCutToTheScreenCannotShow) {
+    SetScreenSize(800, 400);
+    auto* pages = new TPageControl(form_.get());
+    pages->SetAlign(alClient);
+    auto* sheet = new TTabSheet(pages);
+    auto* lowest = new TButton(sheet);
+    lowest->SetBounds(8, 560, 80, 24);
+    int clicks = 0;
+    lowest->OnClick = [&](TObject*) { ++clicks; };
+    form_->SetClientSize(400, 640);
+    form_->Show();
+    ProcessMessages();
+    EXPECT_EQ(form_->Height(), 400);
+    EXPECT_FALSE(CanBeClicked(*lowest));
+    for (int notch = 0; notch < 20 && !CanBeClicked(*lowest); ++notch) {
+        WheelAt(*sheet, 10, 10, -120);
+    }
+    ASSERT_TRUE(CanBeClicked(*lowest));
+    ClickAt(*lowest, 10, 10);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(sheet->Height(), 584);
+
+    SetScreenSize(1920, 1080);
+    form_->SetClientSize(400, 640);
+    ProcessMessages();
+    EXPECT_EQ(form_->ClientHeight(), 640);
+    // The page fills its frame's view, at its top: no scroll bar, no scroll.
+    const QWidget* view = sheet->Widget()->parentWidget();
+    EXPECT_EQ(sheet->Widget()->geometry(), view->rect());
+    EXPECT_GT(view->height(), 600);
+    EXPECT_TRUE(CanBeClicked(*lowest));
+    SetScreenSize(0, 0);
+}
+
 TEST_F(Controls, NamesFindControlsUntilTheyAreGone) {
     auto* group = new TGroupBox(form_.get());
     group->SetName("GroupBox1");

@@ -66,6 +66,21 @@ TEST_F(Edits, KeyFilterDropsReplacesAndSeesEnter) {
     EXPECT_EQ(seen, "1x,5\r");
 }
 
+// What a key filter that limits the length looks at: the text a typed
+// character keeps, its selection taken out.
+TEST_F(Edits, TheUnselectedTextIsWhatTypingKeeps) {
+    struct Case {
+        int start, length;  // the selection; a length of 0: none
+        const char* kept;
+    };
+    for (const Case& c :
+         {Case{0, 0, "1234"}, Case{1, 2, "14"}, Case{0, 4, ""}, Case{3, 1, "123"}}) {
+        edit_->SetText("1234");
+        static_cast<QLineEdit*>(edit_->Widget())->setSelection(c.start, c.length);
+        EXPECT_EQ(edit_->UnselectedText(), c.kept) << c.start << "+" << c.length;
+    }
+}
+
 TEST_F(Edits, KeyDownSeesEnterAndCanSwallowIt) {
     int enters = 0;
     edit_->OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {

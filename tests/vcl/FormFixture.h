@@ -1,6 +1,6 @@
 #pragma once
 // An empty form of 400 x 300 at 96 dpi for controls to sit on; the screen's
-// scale goes back to the platform's afterwards.
+// scale and size go back to the platform's afterwards.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ protected:
     void TearDown() override {
         form_.reset();
         SetScreenPixelsPerInch(0, 0);
+        SetScreenSize(0, 0);
     }
     std::unique_ptr<TForm> form_;
 };

@@ -1,4 +1,5 @@
-// Forms: window size with its frame, centring, closing, the exception box.
+// Forms: window size with its frame, the screens' areas, centring, closing,
+// the exception box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,16 +27,56 @@ TEST(Forms, HeightCountsTheFrameAtEveryScale) {
     SetScreenPixelsPerInch(0, 0);
 }
 
-TEST(Forms, CentringAWindowWiderThanTheScreenGivesANegativeLeft) {
+TEST(Forms, AWindowIsCutToTheAvailableAreaAndCentredInIt) {
     SetScreenPixelsPerInch(96, 96);
     SetScreenSize(1024, 768);
+    SetScreenAvailableAreas({{0, 24, 1024, 704}});  // a panel at the top and one at the bottom
     TForm form(nullptr);
     form.SetBorderStyle(bsSingle);
     form.SetClientSize(1271, 502);
     form.SetPosition(poScreenCenter);
     form.Show();
-    EXPECT_EQ(form.Left(), (1024 - 1277) / 2);  // -126, rounded toward zero
-    EXPECT_EQ(form.Top(), (768 - 530) / 2);
+    EXPECT_EQ(form.Width(), 1024);
+    EXPECT_EQ(form.Left(), 0);
+    EXPECT_EQ(form.Top(), 24 + (704 - 530) / 2);
+    // Growing while shown stays within the area, above the lower panel.
+    form.SetClientHeight(900);
+    EXPECT_EQ(form.Height(), 704);
+    EXPECT_EQ(form.Top(), 24);
+    SetScreenSize(0, 0);
+    SetScreenPixelsPerInch(0, 0);
+}
+
+// Two monitors side by side, the second one smaller: a position saved on
+// either is kept where the whole window lies on the screens, and brought
+// back onto the screen it lies most on (or the nearest) where it does not.
+TEST(Forms, APositionOffEveryScreenComesBackAndOneThatFitsIsKept) {
+    SetScreenPixelsPerInch(96, 96);
+    SetScreenSize(1920, 1080);
+    SetScreenAvailableAreas({{0, 0, 1920, 1040}, {1920, 0, 1366, 768}});
+    struct Case {
+        int left, top;
+        int shownLeft, shownTop;
+    };
+    for (const Case& c : {
+             Case{100, 100, 100, 100},                 // on the first
+             Case{1800, 100, 1800, 100},               // across both
+             Case{2100, 500, 2100, 768 - 300},         // below the second's lower edge
+             Case{3000, 200, 1920 + 1366 - 400, 200},  // past the right edge
+             Case{-500, -300, 0, 0},
+             Case{5000, 3000, 1920 + 1366 - 400, 768 - 300},  // nearest: the second
+         }) {
+        TForm form(nullptr);
+        form.SetBorderStyle(bsNone);
+        form.SetClientSize(400, 300);
+        form.SetBounds(c.left, c.top, 400, 300);
+        form.Show();
+        EXPECT_EQ(form.Left(), c.shownLeft) << c.left << "," << c.top;
+        EXPECT_EQ(form.Top(), c.shownTop) << c.left << "," << c.top;
+        // A drag is the user's: no position is forced on it.
+        form.SetBounds(c.left, c.top, 400, 300);
+        EXPECT_EQ(form.Left(), c.left);
+    }
     SetScreenSize(0, 0);
     SetScreenPixelsPerInch(0, 0);
 }

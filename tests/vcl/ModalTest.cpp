@@ -2,14 +2,18 @@
 // open, and the answerer stands in for them in tests.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <memory>
 
+#include "KeyPresses.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Edit.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Forms.h"
 #include "vcl/Menus.h"
@@ -190,6 +194,14 @@ TEST(Modal, APopupMenuIsAnsweredLikeABoxAndRunsTheChosenItem) {
     menu.Popup(5, 6);
     EXPECT_EQ(clicked, std::vector<int>{2});
 
+    // "-" is a separator, a plain line.
+    const QList<QAction*> actions = menu.Menu()->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_TRUE(actions[1]->text().isEmpty());
+    EXPECT_EQ(menu.Items(1)->Caption(), "-");
+    EXPECT_EQ(actions[2]->text().toStdString(), "Clear all");
+
     const auto& log = modal.Log();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].What, ScriptedModal::Shown::Menu);
@@ -215,6 +227,95 @@ TEST(Modal, ABoxShownOnceAtATimeDropsARepeatWhileItIsOpen) {
               (std::vector<std::string>{"write failed", "versions do not fit", "write failed"}));
     EXPECT_EQ(modal.Log()[1].OpenBoxes, std::vector<std::string>{"write failed"});
     EXPECT_TRUE(modal.Log()[2].OpenBoxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Enter takes a box's default button, Escape and the window's close button
+// its way out; in Qt's boxes and the scripted ones alike, so that a test
+// that answers with a key gets what the user gets.
+TEST(Modal, BoxesAnswerEnterEscapeAndTheCloseButton) {
+    struct Case {
+        unsigned flags;
+        int enter;
+        int escape;  // also the close button's and an unanswered scripted box's
+    };
+    const Case cases[] = {
+        {MB_OK, IDOK, IDOK},
+        {MB_OKCANCEL, IDOK, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL, IDCANCEL},
+        {MB_YESNO | MB_ICONQUESTION, IDYES, IDNO},
+        {MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING, IDNO, IDNO},
+        {MB_YESNOCANCEL, IDYES, IDCANCEL},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO, IDCANCEL},
+    };
+    enum Action { Enter, Escape, CloseButton };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        for (Action action : {Enter, Escape, CloseButton}) {
+            SCOPED_TRACE(action);
+            WhenModalIsOpen([action](QWidget* box) {
+                if (action == CloseButton) {
+                    box->close();
+                } else {
+                    PressKey(box, action == Enter ? Qt::Key_Return : Qt::Key_Escape);
+                }
+            });
+            EXPECT_EQ(MessageBox("Go on?", "Warning", c.flags),
+                      action == Enter ? c.enter : c.escape);
+        }
+        ScriptedModal modal;
+        modal.AnswerBoxWithKey(BoxKey::Enter);
+        modal.AnswerBoxWithKey(BoxKey::Escape);
+        EXPECT_EQ(MessageBox("Go on?", "Warning", c.flags), c.enter);
+        EXPECT_EQ(MessageBox("Go on?", "Warning", c.flags), c.escape);
+        EXPECT_EQ(MessageBox("Go on?", "Warning", c.flags), c.escape);
+    }
+}
+
+// Escape reaches the form through a control that does not take it and
+// closes the form as its close button does, when it is shown modally, in
+// the program's own modal loop and the scripted one; a window that is not
+// modal stays.
+TEST(Modal, EscapeClosesAModalFormOnly) {
+    TForm dialog(nullptr);
+    auto* edit = new TEdit(&dialog);
+    edit->SetBounds(10, 10, 80, 24);
+    int closes = 0;
+    dialog.OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+    WhenModalIsOpen([&](QWidget*) {
+        edit->SetFocus();
+        PressKey(dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(closes, 1);
+    {
+        ScriptedModal modal;
+        modal.AnswerForm([&](TForm& shown) {
+            edit->SetFocus();
+            PressKey(shown, Qt::Key_Escape);
+            EXPECT_FALSE(shown.Visible());
+        });
+        EXPECT_EQ(dialog.ShowModal(), mrCancel);
+        EXPECT_EQ(closes, 2);
+    }
+    dialog.Show();
+    edit->SetFocus();
+    PressKey(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.Visible());
+    EXPECT_EQ(closes, 2);
+}
+
+// The colour dialog, Qt's own, changes nothing when Escape closes it.
+TEST(Modal, EscapeCancelsTheColourDialog) {
+    TForm owner(nullptr);
+    TColorDialog dialog(&owner);
+    dialog.Color = clRed;
+    WhenModalIsOpen([](QWidget* shown) { PressKey(shown, Qt::Key_Escape); });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.Color, clRed);
 }
 
 }  // namespace
