@@ -2,7 +2,7 @@
 # bench/run-all.sh: runs every benchmark of bench/ (the Google Benchmark
 # programs in build/release/bench/ and the scripts beside them) and prints
 # one table: figure, what was measured, the goal, and whether it is met.
-# Takes about four minutes. BUILD names the build folder (build/release);
+# Takes about four and a half minutes. BUILD names the build folder (build/release);
 # build it first (scripts/build.sh release).
 #
 # Goals that a benchmark states are used as stated. The others are budgets
@@ -33,6 +33,7 @@ run_script() {
   "$@" >"$out/$name.txt" 2>&1 || echo "$name failed" >&2
 }
 run_script startup bench/keyvane/keyvane_startup.sh "$build" 11
+run_script flood bench/keyvane/keyvane_flood.sh "$build" 20
 run_script capture bench/audio/capture-cpu.sh 10
 run_script latency bench/glowvane/glowvane-latency.sh 20
 run_script glowvane-cpu bench/glowvane/glowvane-cpu.sh 20
@@ -85,6 +86,11 @@ start = text("startup")
 row("Keyvane start-up to first paint (median)", number(r"median: ([\d.]+) ms", start), "ms",
     "under 300 ms", 300)
 row("Keyvane memory at first paint", number(r"median: (\d+) MB", start), "MB", "under 80 MB", 80)
+flood = text("flood")
+for name, figure in (("flood", "click to painted tab, kbdsim --unsolicited 10,1 (worst)"),
+                     ("paced", "click to painted tab, kbdsim --pace --unsolicited 10,7 (worst)")):
+    row(figure, number(name + r" \(.*?worst ([\d.]+) ms", flood.replace("\n", " ")), "ms",
+        "under 100 ms", 100)
 p = bench("bench_protocol")
 c = p.get("BM_ConnectChain/iterations:20/manual_time")
 row("connect: chain of reads, paced (median over the 60 ms minimum)",

@@ -3,6 +3,7 @@
 #include "Form1.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "BarDisplay.h"
 #include "ConfigFile.h"
@@ -133,14 +134,24 @@ void TForm1::Timer4Timer(TObject*) {
 }
 
 // The dialog changes the record as it goes; whatever it changed is saved,
-// however it was closed.
+// however it was closed, also when the window began to close meanwhile.
+// The save lets input be handled between its writes: a click on Config then
+// opens no second dialog, which would change the record behind the save (and
+// would stay on screen alone once the window is closing).
 void TForm1::SpeedButton5Click(TObject*) {
+    if (Closing != 0 || !SpeedButton5->Enabled()) {
+        return;
+    }
     {
         const std::unique_ptr<TwCfg> dialog =
             std::make_unique<TwCfg>(this, Form1, &State->ConfigBlock, State.get());
         dialog->ShowModal();
     }
+    SpeedButton5->SetEnabled(false);
     SaveConfig();
+    if (Closing == 0) {
+        SpeedButton5->SetEnabled(true);
+    }
 }
 
 void TForm1::Config1Click(TObject* Sender) {
@@ -177,9 +188,15 @@ void TForm1::WriteIniInteger(const std::string& Section, const std::string& Key,
     }
 }
 
+// Once the window is closing no box opens: it would stay on screen alone.
 void TForm1::ShowSettingsWriteFailure() {
-    ShowMessage(std::string(kSettingsNotWritten) +
-                ConfigFilePath(State->CaptureFormat.nSamplesPerSec));
+    const std::string text =
+        std::string(kSettingsNotWritten) + ConfigFilePath(State->CaptureFormat.nSamplesPerSec);
+    if (Closing != 0) {
+        std::fprintf(stderr, "glowvane: %s\n", text.c_str());
+        return;
+    }
+    ShowMessage(text);
 }
 
 // Closing is never refused. The capture stops before the window goes.

@@ -39,8 +39,10 @@ void TForm1::ShowWindow1Click(TObject*) {
     State->HiddenToTray = 0;
 }
 
+// A click on the icon still queued when the window closed neither opens the
+// menu nor brings the window back.
 void TForm1::OnTrayIcon(TMessage& Message) {
-    if (Message.Msg == WM_TRAY_ICON) {
+    if (Message.Msg == WM_TRAY_ICON && Closing == 0) {
         if (Message.LParam == static_cast<LPARAM>(WM_LBUTTONUP)) {
             ShowWindow1Click(this);
         } else if (Message.LParam == static_cast<LPARAM>(WM_RBUTTONUP)) {

@@ -42,6 +42,7 @@
 #include "vcl/ListView.h"
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
+#include "win/DeferredCall.h"
 
 class BlockChunker;
 class TIniFile;
@@ -277,6 +278,27 @@ public:
     void BuildTriggerKeyPicture(TPanel* Panel);
     void BuildCustomBacklightTab();
     TPanel* Panel10 = nullptr;  // the trigger-layer key picture's panel
+    // What replies show. A reply stores its block at once and asks for its
+    // view; however many replies one pass of messages handles, each view is
+    // refreshed once, at the end of the pass. Nothing is shown once the
+    // window is closing.
+    DeferredCall ShowAfterReplies(std::function<void()> Show) {
+        return DeferredCall([this, Show = std::move(Show)] {
+            if (Closing == 0) {
+                Show();
+            }
+        });
+    }
+    DeferredCall FunctionLayerView =
+        ShowAfterReplies([this] { BuildFunctionLayerIcons(CurrentFunctionLayer); });
+    DeferredCall TriggerKeyPictureView =
+        ShowAfterReplies([this] { BuildTriggerKeyPicture(Panel10); });
+    DeferredCall TriggerListsView =
+        ShowAfterReplies([this] { RefreshTriggerLists(EditedTriggerLayer()); });
+    DeferredCall MacroGroupView =
+        ShowAfterReplies([this] { RefreshMacroEdit(ComboBox4->ItemIndex()); });
+    DeferredCall LockKeysView = ShowAfterReplies([this] { RefreshLockKeyEdit(); });
+    DeferredCall BacklightPictureView = ShowAfterReplies([this] { ShowBacklightPicture(); });
 
     // ------------------------------------------------ layer state (editors/LayerState.cpp)
     // The eight function-layer images and Button11 on the function-layer tab;

@@ -17,8 +17,10 @@ void TMainForm::OnHwConfig2Data(const std::uint8_t Frame[64]) {
         return;
     }
     StartDownload(nullptr, CMD_LAYER_STATE_DATA, CMD_READ_LAYER_STATE, 0, 0);
-    BuildFunctionLayerIcons(CurrentFunctionLayer);
-    BuildTriggerKeyPicture(Panel10);
+    FunctionLayerView.Request();
+    TriggerKeyPictureView.Request();
+    // Not a view alone: the build also paints the chosen picture in the
+    // default colour, which a picture read after this must overwrite.
     BuildCustomBacklightTab();
     GroupBox19->SetVisible((HwConfigImage[kBuzzerOffset] & 0x01) != 0);
 }

@@ -18,10 +18,16 @@ constexpr std::uint32_t kLargestHeader = 1024;
 // Wider or taller than any picture a user would pick; keeps the sums below
 // far from overflowing.
 constexpr std::int64_t kLargestSide = 1 << 24;
-// A file is read whole; beyond this it is not taken for a picture.
-constexpr std::uintmax_t kLargestFile = 256u << 20;
 
-enum Compression : std::uint32_t { kRgb = 0, kBitFields = 3, kAlphaBitFields = 6 };
+enum Compression : std::uint32_t {
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kJpeg = 4,
+    kPng = 5,
+    kAlphaBitFields = 6,
+};
 
 std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
@@ -104,14 +110,24 @@ BmpResult DecodeBmp(std::span<const std::uint8_t> bytes, int MaxWidth, int MaxHe
     if (planes != 1 || width <= 0 || height == 0 || width > kLargestSide || height > kLargestSide) {
         return BmpResult::NotBmp;
     }
+    // The compression first: an embedded picture states no depth of its own.
+    if (compression == kRle8 || compression == kRle4) {
+        return BmpResult::RunLength;
+    }
+    if (compression == kJpeg || compression == kPng) {
+        return BmpResult::EmbeddedPicture;
+    }
+    const bool masked = compression == kBitFields || compression == kAlphaBitFields;
+    if (compression != kRgb && !masked) {
+        return BmpResult::OtherCompression;
+    }
     const bool indexed = depth == 1 || depth == 4 || depth == 8;
     const bool direct = depth == 16 || depth == 24 || depth == 32;
     if (!indexed && !direct) {
-        return BmpResult::Unsupported;
+        return BmpResult::UnsupportedDepth;
     }
-    const bool masked = compression == kBitFields || compression == kAlphaBitFields;
-    if (!(compression == kRgb || (masked && (depth == 16 || depth == 32)))) {
-        return BmpResult::Unsupported;
+    if (masked && depth != 16 && depth != 32) {
+        return BmpResult::UnsupportedMasks;
     }
 
     // Bit-field masks lie inside the later headers, or follow the 40-byte one.
@@ -208,13 +224,17 @@ BmpResult ReadBmpFile(const std::string& path, int MaxWidth, int MaxHeight, BmpP
         return BmpResult::CannotOpen;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size < 0 ||
-        static_cast<std::uintmax_t>(info.st_size) > kLargestFile) {
+    if (::fstat(fd, &info) != 0 || info.st_size < 0) {
         ::close(fd);
         return BmpResult::CannotOpen;
     }
+    if (static_cast<std::uintmax_t>(info.st_size) > kLargestBmpFile) {
+        ::close(fd);
+        return BmpResult::TooLarge;
+    }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
-    // A file that shrank meanwhile is judged by what it still held.
+    // A file that shrank meanwhile is judged by what it still held; one that
+    // grew is read no further than its size then.
     bytes.resize(ReadUpTo(fd, bytes.data(), bytes.size()));
     ::close(fd);
     return DecodeBmp(bytes, MaxWidth, MaxHeight, out);

@@ -6,7 +6,7 @@
 // the core (12-byte) header or any of the later info headers. Every size and
 // offset the file states is checked against the file itself: a file that is
 // not a bitmap, one of a kind not read here, and one that ends before its
-// pixels do are refused whole.
+// pixels do are refused whole, each with its reason.
 
 #include <cstdint>
 #include <span>
@@ -15,11 +15,20 @@
 
 enum class BmpResult {
     Ok,
-    CannotOpen,   // missing, unreadable, not a regular file, or too large to be a picture here
-    NotBmp,       // no "BM" signature or a header that cannot be a bitmap's
-    Unsupported,  // compressed (run-length, JPEG, PNG) or a bit depth not read here
-    Truncated,    // ends before its header, colour table or pixels do
+    CannotOpen,  // missing, unreadable or not a regular file
+    TooLarge,    // larger than kLargestBmpFile; not read at all
+    NotBmp,      // no "BM" signature or a header that cannot be a bitmap's
+    // Bitmaps of kinds not read here:
+    RunLength,         // compressed with run-length coding (RLE8, RLE4)
+    EmbeddedPicture,   // holding a JPEG or PNG picture
+    UnsupportedDepth,  // bits per pixel other than 1, 4, 8, 16, 24 and 32
+    UnsupportedMasks,  // bit-field masks at a depth other than 16 and 32
+    OtherCompression,  // any other compression
+    Truncated,         // ends before its header, colour table or pixels do
 };
+
+// A file is read whole; a larger one is refused before anything is read.
+constexpr std::uintmax_t kLargestBmpFile = std::uintmax_t{256} << 20;
 
 // A picture's pixels from its top-left corner, row by row from the top, as
 // 0xBBGGRR values.

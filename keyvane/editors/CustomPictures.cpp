@@ -4,8 +4,10 @@
 // effect groups that show them, written together.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <random>
+#include <string>
 
 #include "BmpFile.h"
 #include "KeyTableWalker.h"
@@ -40,18 +42,37 @@ TColor PaintedColour(TImage* image, TImage* preview, int column, int row) {
     return preview != nullptr ? std::max(preview->Canvas()->Pixel(column, row), 0) : 0;
 }
 
-int BmpText(BmpResult result) {
+// Why a BMP file was refused: what is wrong with it and, for a kind of
+// bitmap that is not read, which kinds are.
+std::string BmpRefusal(BmpResult result, const std::function<std::string(int)>& text) {
+    int kind = 0;
     switch (result) {
         case BmpResult::CannotOpen:
-            return 225;
+            return text(225);
+        case BmpResult::TooLarge:
+            return FormatText(text(726), {static_cast<long long>(kLargestBmpFile >> 20)});
         case BmpResult::Truncated:
-            return 227;
+            return text(227);
         case BmpResult::NotBmp:
-        case BmpResult::Unsupported:
         case BmpResult::Ok:
+            return text(226);
+        case BmpResult::RunLength:
+            kind = 720;
+            break;
+        case BmpResult::EmbeddedPicture:
+            kind = 721;
+            break;
+        case BmpResult::UnsupportedDepth:
+            kind = 722;
+            break;
+        case BmpResult::UnsupportedMasks:
+            kind = 723;
+            break;
+        case BmpResult::OtherCompression:
+            kind = 724;
             break;
     }
-    return 226;
+    return text(kind) + "\n" + text(725);
 }
 
 // The custom effect group chosen in ComboBox8 (0 .. 7), -1 for none.
@@ -363,7 +384,8 @@ void TMainForm::Button41Click(TObject*) {
     const BmpResult result =
         ReadBmpFile(dialog.FileName, CustomBacklightSize.Columns, CustomBacklightSize.Rows, pixels);
     if (result != BmpResult::Ok) {
-        MessageBox(LookupText(BmpText(result)), LookupText(224), MB_OK);
+        MessageBox(BmpRefusal(result, [this](int Id) { return LookupText(Id); }), LookupText(224),
+                   MB_OK);
         return;
     }
     ColourEveryCell(
@@ -395,7 +417,7 @@ void TMainForm::Button40Click(TObject*) {
 void TMainForm::OnBacklightPictureData(const std::uint8_t Frame[64]) {
     const std::optional<int> picture = TakeReply(CMD_PICTURE_DATA, Frame);
     if (picture && *picture == SelectedPicture()) {
-        ShowBacklightPicture();
+        BacklightPictureView.Request();
     }
 }
 

@@ -126,10 +126,10 @@ void TMainForm::OnFunctionLayerData(const std::uint8_t Frame[64]) {
         return;
     }
     if (*layer == CurrentFunctionLayer) {
-        BuildFunctionLayerIcons(*layer);
+        FunctionLayerView.Request();
     }
     // The trigger keys show a function layer's labels too.
-    BuildTriggerKeyPicture(Panel10);
+    TriggerKeyPictureView.Request();
 }
 
 void TMainForm::Button2Click(TObject*) {

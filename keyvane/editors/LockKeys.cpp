@@ -139,7 +139,7 @@ void TMainForm::Button17Click(TObject*) {
 
 void TMainForm::OnLockKeyData(const std::uint8_t Frame[64]) {
     if (TakeReply(CMD_LOCK_KEY_DATA, Frame)) {
-        RefreshLockKeyEdit();
+        LockKeysView.Request();
     }
 }
 

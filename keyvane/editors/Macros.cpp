@@ -128,7 +128,7 @@ void TMainForm::Button13Click(TObject*) {
 void TMainForm::OnMacroGroupData(const std::uint8_t Frame[64]) {
     const std::optional<int> group = TakeReply(CMD_MACRO_DATA, Frame);
     if (group && *group == ComboBox4->ItemIndex()) {
-        RefreshMacroEdit(*group);
+        MacroGroupView.Request();
     }
 }
 

@@ -442,7 +442,7 @@ void TMainForm::Button6Click(TObject*) {
 void TMainForm::OnTriggerLayerData(const std::uint8_t Frame[64]) {
     const std::optional<int> layer = TakeReply(CMD_TRIG_LAYER_DATA, Frame);
     if (layer && *layer == EditedTriggerLayer()) {
-        RefreshTriggerLists(*layer);
+        TriggerListsView.Request();
     }
 }
 

@@ -6,10 +6,12 @@
 #include <QSocketNotifier>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
+#include "win/DeferredCall.h"
 #include "win/MessageWindow.h"
 #include "win/Sync.h"
 
@@ -18,6 +20,7 @@ namespace {
 struct PostedMessage {
     WindowHandle window = 0;
     TMessage message;
+    std::uint64_t serial = 0;  // posting order, counted from 0
 };
 
 // Every posted message goes through this one queue, in posting order. Posting
@@ -55,7 +58,7 @@ public:
                 }
                 Grow();
             }
-            ring_[(head_ + count_) % ring_.size()] = PostedMessage{window, message};
+            ring_[(head_ + count_) % ring_.size()] = PostedMessage{window, message, posted_++};
             ++count_;
         }
         Poke();
@@ -67,12 +70,19 @@ public:
         return count_ != 0;
     }
 
-    // Takes the oldest message and the window it is for (null when that window
-    // is gone: the message is dropped). Windows are destroyed on the GUI thread
-    // only, so the pointer stays good until the caller dispatches.
-    bool Take(TMessage& message, MessageWindow*& window) {
+    // The serial the next post will get: messages below it are queued or gone.
+    std::uint64_t PostedSoFar() {
         std::lock_guard<std::mutex> lock(lock_);
-        if (count_ == 0) {
+        return posted_;
+    }
+
+    // Takes the oldest message, if it was posted before `limit`, and the
+    // window it is for (null when that window is gone: the message is
+    // dropped). Windows are destroyed on the GUI thread only, so the pointer
+    // stays good until the caller dispatches.
+    bool Take(std::uint64_t limit, TMessage& message, MessageWindow*& window) {
+        std::lock_guard<std::mutex> lock(lock_);
+        if (count_ == 0 || ring_[head_].serial >= limit) {
             return false;
         }
         const PostedMessage& next = ring_[head_];
@@ -113,6 +123,7 @@ private:
     std::vector<PostedMessage> ring_;
     std::size_t head_ = 0;
     std::size_t count_ = 0;
+    std::uint64_t posted_ = 0;
     bool wakeNeeded_ = false;
     std::unordered_map<WindowHandle, MessageWindow*> windows_;
 };
@@ -125,14 +136,19 @@ MessageQueue& Queue() {
 
 std::atomic<WindowHandle> nextHandle{1};
 
-// Dispatches every message queued now or while it runs. Re-entrant: a handler
-// that pumps again continues the same queue, so order is kept.
+// Dispatches the messages queued when it starts, in order, and no more: what
+// is posted meanwhile, by a handler or by a thread that posts without pause,
+// waits for the next pass, so the event loop gets control between passes and
+// input, timers and repaints are never starved. Re-entrant: a handler that
+// pumps again starts a pass of its own, which continues the same queue, so
+// order is kept and the nested loop sees the rest.
 void DrainQueue() {
     MessageQueue& queue = Queue();
     queue.ClearPoke();
+    const std::uint64_t limit = queue.PostedSoFar();
     TMessage message;
     MessageWindow* window = nullptr;
-    while (queue.Take(message, window)) {
+    while (queue.Take(limit, message, window)) {
         if (queue.TakeWakeRequest()) {
             queue.Poke();
         }
@@ -140,6 +156,13 @@ void DrainQueue() {
             window->Dispatch(message);
         }
     }
+    // Whatever is left runs in the next pass, once the event loop has had
+    // its turn.
+    if (queue.HasPending()) {
+        queue.Poke();
+    }
+    // What the burst asked to be shown is shown once.
+    RunDeferredCalls();
 }
 
 // The notifier that wakes the GUI thread's event loop for posted messages.

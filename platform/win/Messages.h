@@ -6,7 +6,9 @@
 // window that is already gone finds nobody and is dropped. Messages posted to
 // one window are dispatched on the GUI thread in the order they were posted,
 // between timer ticks and user input, also inside modal loops and
-// ProcessMessages().
+// ProcessMessages(). One pass dispatches what was queued when it began; what
+// is posted meanwhile waits for the next pass, so a stream of posts never
+// keeps the event loop from input, timers and repaints.
 
 #include <cstddef>
 #include <cstdint>
@@ -34,7 +36,8 @@ constexpr std::size_t kMaxPostedMessages = 65536;
 bool PostMessage(WindowHandle window, std::uint32_t msg, WPARAM wParam, LPARAM lParam);
 
 // Handles every message, timer tick and input event that is pending for the
-// GUI thread, then returns.
+// GUI thread, then returns. Messages that those handlers post may wait for a
+// later call.
 void ProcessMessages();
 
 // Waits until at least one event arrives for the GUI thread (a posted message,

@@ -232,9 +232,25 @@ TEST(BmpFile, RefusesWhatItCannotRead) {
         {"a huge height", with([](Bytes& b) { Put32(b, 22, 0x7FFFFFFF); }), BmpResult::NotBmp},
         {"the lowest height", with([](Bytes& b) { Put32(b, 22, 0x80000000); }), BmpResult::NotBmp},
         {"two planes", with([](Bytes& b) { Put16(b, 26, 2); }), BmpResult::NotBmp},
-        {"run-length coded", with([](Bytes& b) { Put32(b, 30, 1); }), BmpResult::Unsupported},
-        {"masks on 24 bits", with([](Bytes& b) { Put32(b, 30, 3); }), BmpResult::Unsupported},
-        {"2 bits per pixel", with([](Bytes& b) { Put16(b, 28, 2); }), BmpResult::Unsupported},
+        // Valid bitmaps of kinds that are not read, each named.
+        {"RLE8", with([](Bytes& b) { Put32(b, 30, 1); }), BmpResult::RunLength},
+        {"RLE4", with([](Bytes& b) { Put32(b, 30, 2); }), BmpResult::RunLength},
+        {"a JPEG inside, no depth", with([](Bytes& b) {
+             Put16(b, 28, 0);
+             Put32(b, 30, 4);
+         }),
+         BmpResult::EmbeddedPicture},
+        {"a PNG inside", with([](Bytes& b) { Put32(b, 30, 5); }), BmpResult::EmbeddedPicture},
+        {"CMYK", with([](Bytes& b) { Put32(b, 30, 11); }), BmpResult::OtherCompression},
+        {"2 bits per pixel", with([](Bytes& b) { Put16(b, 28, 2); }), BmpResult::UnsupportedDepth},
+        {"64 bits per pixel", with([](Bytes& b) { Put16(b, 28, 64); }),
+         BmpResult::UnsupportedDepth},
+        {"masks on 24 bits", with([](Bytes& b) { Put32(b, 30, 3); }), BmpResult::UnsupportedMasks},
+        {"masks on 8 bits", with([&](Bytes& b) {
+             b = indexed;
+             Put32(b, 30, 3);
+         }),
+         BmpResult::UnsupportedMasks},
         {"cut inside the colour table", Bytes(indexed.begin(), indexed.begin() + 54 + 10),
          BmpResult::Truncated},
     };
@@ -271,6 +287,15 @@ TEST(BmpFile, ReadsRegularFilesOnly) {
     const std::filesystem::path fifo = folder / "fifo.bmp";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_EQ(ReadBmpFile(fifo.string(), 22, 6, pixels), BmpResult::CannotOpen);
+    // Past the limit nothing is read: a sparse file of 300 MB costs no disk,
+    // and one that were read would cost the memory.
+    const std::filesystem::path huge = folder / "huge.bmp";
+    std::filesystem::copy_file(file, huge);
+    std::filesystem::resize_file(huge, kLargestBmpFile + 1);
+    EXPECT_EQ(ReadBmpFile(huge.string(), 22, 6, pixels), BmpResult::TooLarge);
+    std::filesystem::resize_file(huge, std::uintmax_t{300} << 20);
+    EXPECT_EQ(ReadBmpFile(huge.string(), 22, 6, pixels), BmpResult::TooLarge);
+    EXPECT_EQ(pixels.Colours, Expected(2, 2, ColourAt)) << "changed although refused";
     std::filesystem::remove_all(folder);
 }
 

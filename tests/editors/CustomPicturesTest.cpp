@@ -456,17 +456,29 @@ TEST_F(CustomPictures, FillsOfEveryKey) {
     EXPECT_EQ(Shown(form.MatrixCellAt(1, 2)), FileColour(1, 2));
     EXPECT_EQ(PreviewPixel(form, 3, 0), FileColour(3, 0));
 
-    // Files that are no bitmap or are cut short are said, and change nothing.
+    // Files that cannot be used say why, and change nothing: no bitmap, cut
+    // short, a kind of bitmap not read (with the kinds that are), too large.
     const Picture loaded = form.BacklightPicture[2];
     const std::string whole = ReadFile("small.bmp");
     WriteFile("cut.bmp", whole.substr(0, whole.size() - 20));
     WriteFile("text.bmp", "not a picture at all");
-    for (const auto& [file, text] :
-         {std::pair{"cut.bmp", 227}, std::pair{"text.bmp", 226}, std::pair{"missing.bmp", 225}}) {
+    std::string rle = whole;
+    rle[30] = 1;
+    WriteFile("rle.bmp", rle);
+    WriteFile("huge.bmp", whole);
+    std::filesystem::resize_file(folder_ / "huge.bmp", std::uintmax_t{300} << 20);  // sparse
+    for (const auto& [file, text] : {
+             std::pair{"cut.bmp", Text(227)},
+             std::pair{"text.bmp", Text(226)},
+             std::pair{"missing.bmp", Text(225)},
+             std::pair{"rle.bmp", Text(720) + "\n" + Text(725)},
+             std::pair{"huge.bmp",
+                       std::string("The file is too large: a BMP file may have at most 256 MB.")},
+         }) {
         modal_.ClearLog();
         modal_.AnswerFile((folder_ / file).string());
         Press(form.Button41);
-        EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(text)}) << file;
+        EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{text}) << file;
         EXPECT_EQ(modal_.Log().back().BoxRequest.Caption, Text(224));
         EXPECT_EQ(form.BacklightPicture[2], loaded);
     }

@@ -3,10 +3,16 @@
 #include <cstring>
 #include <functional>
 
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include "BlockChunker.h"
 #include "FuncSelect.h"
 #include "KbdsimWindowFixture.h"
 #include "KeyTableWalker.h"
 #include "ProtocolCodes.h"
+#include "win/DeferredCall.h"
 
 namespace {
 
@@ -390,6 +396,47 @@ TEST_F(FunctionLayers, TheDescriptionRebuildsTheLayerShown) {
     form.FunctionLayer[3] = Pattern(5);  // changed behind the picture's back
     form.StartDownload(nullptr, CMD_HW_CONFIG1_DATA, CMD_READ_HW_CONFIG1, 0, 0);
     ASSERT_TRUE(PumpUntil([&] { return SentCount(CMD_READ_LAYER_STATE) == 1; }));
+    EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Pattern(5), 16));
+}
+
+// Counts the controls put on a panel: a rebuilt key picture puts all of its
+// keys there again.
+class ChildrenAdded : public QObject {
+public:
+    explicit ChildrenAdded(QWidget* panel) : panel_(panel) { panel_->installEventFilter(this); }
+    ~ChildrenAdded() override { panel_->removeEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::ChildAdded ? 1 : 0;
+        return false;
+    }
+
+private:
+    QWidget* panel_;
+};
+
+TEST_F(FunctionLayers, ABurstOfRepliesRebuildsEachPictureOnce) {
+    TMainForm& form = Connected();
+    const int keys = static_cast<int>(form.FunctionLayerIcons.size());
+    ChildrenAdded layerKeys(form.Panel9->Widget());
+    ChildrenAdded triggerKeys(form.Panel10->Widget());
+    // Five reads of the layer shown, answered one after the other before the
+    // event loop gets control, as a device that answers fast does.
+    for (int seed = 1; seed <= 5; ++seed) {
+        Press(form.Button1);
+        const Layer layer = Pattern(seed);
+        BlockChunker chunks(CMD_FN_LAYER_DATA, 0, layer.data(), kFunctionLayerSize);
+        std::uint8_t frame[64];
+        while (!chunks.Done()) {
+            chunks.Next(frame);
+            form.DispatchFrame(frame);
+        }
+        ASSERT_EQ(form.FunctionLayer[0], layer);
+    }
+    EXPECT_EQ(layerKeys.count, 0);
+    RunDeferredCalls();
+    EXPECT_EQ(layerKeys.count, keys);
+    EXPECT_EQ(triggerKeys.count, static_cast<int>(form.TriggerKeyImages.size()));
     EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Pattern(5), 16));
 }
 

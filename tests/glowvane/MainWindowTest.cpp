@@ -198,6 +198,49 @@ TEST_F(MainWindow, ConfigSavesEveryKeyOfTheSettings) {
     EXPECT_NE(ReadSettings().find("AutoAdjVolume=0"), std::string::npos);
 }
 
+// The save after the dialog lets messages and input be handled between its
+// writes. Clicks on Close and on Config that come meanwhile, in either order:
+// no second dialog opens (none at all once the window is closing), the
+// window closes, and what the dialog changed is saved.
+TEST_F(MainWindow, OnceClosingOrSavingTheSettingsNoDialogOpens) {
+    for (const bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "Close, then Config" : "Config, then Close");
+        WriteSettings();
+        TForm1& form = Start();
+        form.Show();
+        ScriptedModal modal;
+        modal.AnswerForm([&](TForm&) {
+            form.State->ConfigBlock.UIFreqBand[159].Freq = 2047;
+            // Handled at the save's first pause.
+            QMetaObject::invokeMethod(
+                form.Widget(),
+                [&] {
+                    TSpeedButton* first = closeFirst ? form.SpeedButton4 : form.SpeedButton5;
+                    TSpeedButton* second = closeFirst ? form.SpeedButton5 : form.SpeedButton4;
+                    first->Click();
+                    second->Click();
+                },
+                Qt::QueuedConnection);
+        });
+        // A second dialog, if one opened, would change the band behind the
+        // save that is writing it.
+        modal.AnswerForm([&](TForm&) { form.State->ConfigBlock.UIFreqBand[159].Freq = 1000; });
+        form.SpeedButton5->Click();
+        EXPECT_EQ(modal.Log().size(), 1u) << "a second dialog or a box opened";
+        EXPECT_EQ(form.Closing, 1);
+        EXPECT_FALSE(form.Widget()->isVisible());
+        EXPECT_NE(ReadSettings().find("[UIFreqBand159]\nFreq=2047"), std::string::npos);
+    }
+    // Closed at any other time: a click on Config that comes after opens
+    // nothing either.
+    TForm1& form = Start();
+    form.Show();
+    ScriptedModal modal;
+    form.SpeedButton4->Click();
+    form.SpeedButton5->Click();
+    EXPECT_TRUE(modal.Log().empty());
+}
+
 TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsSaidNamingIt) {
     // A file where the settings folder should be: nothing can be written
     // there, not even by the superuser.
@@ -209,6 +252,16 @@ TEST_F(MainWindow, ASettingsFileThatCannotBeWrittenIsSaidNamingIt) {
     form.Show();
     ClickAt(*form.SpeedButton5, 5, 5);
     EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{failure});
+
+    // Closed while the save runs: no box, which would stay on screen alone.
+    modal_.ClearLog();
+    modal_.AnswerForm([&](TForm&) {
+        QMetaObject::invokeMethod(
+            form.Widget(), [&] { form.SpeedButton4->Click(); }, Qt::QueuedConnection);
+    });
+    form.SpeedButton5->Click();
+    EXPECT_EQ(form.Closing, 1);
+    EXPECT_TRUE(modal_.BoxTexts().empty());
 }
 
 TEST_F(MainWindow, SoundRaisesTheBarsAndTheWatchdogLetsThemFallWhenItStops) {

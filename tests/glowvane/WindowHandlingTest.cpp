@@ -106,6 +106,23 @@ TEST_F(WindowHandling, TheIconsMenuWorksWhileHidden) {
     EXPECT_EQ(tray.Count(), 0);
 }
 
+// Clicks on the icon that are still queued when the window closes: neither
+// the menu nor the window comes back.
+TEST_F(WindowHandling, IconClicksQueuedAtTheCloseOpenNothing) {
+    ScriptedTray tray;
+    TestForm1& form = Ready();
+    form.SpeedButton3->Click();
+    ASSERT_EQ(tray.Count(), 1);
+    modal_.ClearLog();
+    PostMessage(form.Handle(), WM_TRAY_ICON, 0, WM_RBUTTONUP);
+    PostMessage(form.Handle(), WM_TRAY_ICON, 0, WM_LBUTTONUP);
+    form.Exit1Click(form.Exit1);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(modal_.Log().empty());
+    EXPECT_FALSE(form.Widget()->isVisible());
+    EXPECT_EQ(tray.Count(), 0);
+}
+
 // A desktop without a notification area would never show the icon, and the
 // hidden window could not be reached again.
 TEST_F(WindowHandling, WithoutANotificationAreaTheWindowIsMinimisedInstead) {

@@ -25,10 +25,11 @@ const char kSection[] = "Language";
 
 // Every text id that Keyvane looks up.
 constexpr std::pair<int, int> kIdRanges[] = {
-    {0, 7},     {10, 15},   {20, 32},   {40, 57},   {60, 67},   {70, 94},   {100, 117}, {120, 130},
-    {140, 155}, {160, 170}, {200, 206}, {210, 211}, {220, 227}, {230, 313}, {321, 324}, {330, 337},
-    {340, 345}, {500, 504}, {510, 512}, {520, 522}, {530, 533}, {540, 566}, {570, 586}, {590, 605},
-    {610, 616}, {620, 628}, {630, 630}, {640, 647}, {660, 663}, {670, 680}, {700, 702}, {710, 711},
+    {0, 7},     {10, 15},   {20, 32},   {40, 57},   {60, 67},   {70, 94},   {100, 117},
+    {120, 130}, {140, 155}, {160, 170}, {200, 206}, {210, 211}, {220, 227}, {230, 313},
+    {321, 324}, {330, 337}, {340, 345}, {500, 504}, {510, 512}, {520, 522}, {530, 533},
+    {540, 566}, {570, 586}, {590, 605}, {610, 616}, {620, 628}, {630, 630}, {640, 647},
+    {660, 663}, {670, 680}, {700, 702}, {710, 711}, {720, 726},
 };
 
 std::set<int> IdsInUse() {
@@ -47,9 +48,9 @@ std::string KeyOf(int id) {
     return key;
 }
 
-// The hint formats of the custom-picture cells and how many numbers each takes;
-// no other text may hold a '%'.
-constexpr std::pair<int, int> kHintFormats[] = {{323, 1}, {324, 3}};
+// The texts that take numbers (the hint formats of the custom-picture cells,
+// the BMP size limit) and how many each takes; no other text may hold a '%'.
+constexpr std::pair<int, int> kHintFormats[] = {{323, 1}, {324, 3}, {726, 1}};
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 // Returns the offset of the first bad byte, or npos.
@@ -191,7 +192,7 @@ TEST_P(LanguageFileTest, HoldsExactlyTheIdsInUse) {
     }
 
     const std::set<int> wanted = IdsInUse();
-    ASSERT_EQ(wanted.size(), 373u);
+    ASSERT_EQ(wanted.size(), 380u);
     for (int id : wanted) {
         EXPECT_TRUE(found.count(id)) << "text " << KeyOf(id) << " is missing";
     }

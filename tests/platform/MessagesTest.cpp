@@ -138,6 +138,9 @@ TEST(Messages, ProcessMessagesInsideAHandlerContinuesTheQueueInOrder) {
     window.onMessage = [&](TMessage& m) {
         order.push_back(static_cast<int>(m.LParam));
         if (m.LParam == 1) {
+            // Posted after the outer pass began, so outside its share; the
+            // nested pump still gets it, after the rest of the backlog.
+            PostMessage(window.Handle(), kMsg, 0, 5);
             ProcessMessages();  // an upload pumping while it waits
             order.push_back(-1);
         }
@@ -146,7 +149,47 @@ TEST(Messages, ProcessMessagesInsideAHandlerContinuesTheQueueInOrder) {
         PostMessage(window.Handle(), kMsg, 0, i);
     }
     ProcessMessages();
-    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, -1}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, -1}));
+}
+
+// -1 marks where the event loop had its turn (a queued call).
+TEST(Messages, AMessagePostedByAHandlerWaitsForTheNextPass) {
+    RecordingWindow window;
+    std::vector<int> order;
+    QObject context;
+    window.onMessage = [&](TMessage& m) {
+        order.push_back(static_cast<int>(m.LParam));
+        if (m.LParam == 1) {
+            PostMessage(window.Handle(), kMsg, 0, 3);
+            QMetaObject::invokeMethod(
+                &context, [&] { order.push_back(-1); }, Qt::QueuedConnection);
+        }
+    };
+    PostMessage(window.Handle(), kMsg, 0, 1);
+    PostMessage(window.Handle(), kMsg, 0, 2);
+    PumpUntil([&] { return order.size() == 4; });
+    EXPECT_EQ(order, (std::vector<int>{1, 2, -1, 3}));
+}
+
+TEST(Messages, AnEndlessStreamLeavesTheEventLoopItsTurn) {
+    // A device that never pauses: every message brings the next. The cap
+    // only keeps a broken drain from running for ever.
+    constexpr LPARAM kCap = 1000000;
+    RecordingWindow window;
+    window.onMessage = [&](TMessage& m) {
+        if (m.LParam + 1 < kCap) {
+            PostMessage(window.Handle(), kMsg, 0, m.LParam + 1);
+        }
+    };
+    PostMessage(window.Handle(), kMsg, 0, 0);
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, [&] { loop.exit(); });
+    loop.exec();
+    ASSERT_FALSE(window.received.empty());
+    EXPECT_LT(window.received.back().LParam, kCap - 1) << "the loop waited for the stream's end";
+    for (std::size_t i = 0; i < window.received.size(); ++i) {
+        ASSERT_EQ(window.received[i].LParam, static_cast<LPARAM>(i));
+    }
 }
 
 TEST(Messages, WaitAndProcessMessagesInsideAHandlerWakesForAnotherThreadsPost) {
