@@ -134,7 +134,9 @@ TEST_F(Picker, EachControlWritesItsFunctionAndKeepsTheBytesItDoesNotName) {
         {"Button154", 2, {27, 0x66, 0x77, 0x88}},
         {"Button155", 0, {18, 63, 0, 0x88}, 0, {{"ComboBox11", 63}}},
         {"Button156", 2, {20, 0x66, 0x2C, 0x01}, 0, {{"ComboBox13", 300}}},
+        {"Button156", 2, {20, 0x66, 0xFF, 0x01}, 0, {{"ComboBox13", 511}}},
         {"Button157", 2, {21, 5, 0xFF, 0x01}, 0, {{"ComboBox14", 5}, {"ComboBox15", 511}}},
+        {"Button157", 2, {21, 99, 0, 0}, 0, {{"ComboBox14", 99}}},
         // delays
         {"Button158", 2, {22, 10, 0, 0}}, {"Button162", 2, {22, 80, 0, 0}},
         {"Button167", 2, {22, 0xD0, 0x07, 0x00}},
@@ -361,6 +363,39 @@ TEST_F(Picker, TheFreeDelayTakesOnlyTimesItCanWrite) {
     EXPECT_EQ(edit->Text(), "12345678");
     QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
     EXPECT_EQ(edit->Text(), "1234567");
+}
+
+TEST_F(Picker, ATypedDelaySurvivesEachWayOfLeavingItsField) {
+    struct Leave {
+        const char* Way;
+        bool FocusMoves;  // Enter, and a tab shown again, leave it with the field
+        std::function<void(TFuncSel&)> Do;
+    };
+    const Leave ways[] = {
+        {"Tab", true, [](TFuncSel& p) { QTest::keyClick(p.Edit1->Widget(), Qt::Key_Tab); }},
+        {"Enter", false, [](TFuncSel& p) { QTest::keyClick(p.Edit1->Widget(), Qt::Key_Return); }},
+        {"another control", true, [](TFuncSel& p) { p.ComboBox13->SetFocus(); }},
+        {"another tab and back", false,
+         [](TFuncSel& p) {
+             ClickTab(p.PageControl1, p.TabSheet1);
+             ClickTab(p.PageControl1, p.TabSheet4);
+         }},
+    };
+    for (const Leave& leave : ways) {
+        Bytes bytes = kBefore;
+        Pick(bytes, 2, [&](TFuncSel& picker) {
+            picker.PageControl1->SetActivePage(picker.TabSheet4);
+            QApplication::setActiveWindow(picker.Widget());
+            picker.Edit1->SetFocus();
+            picker.Edit1->SelectAll();
+            QTest::keyClicks(picker.Edit1->Widget(), "2500");
+            leave.Do(picker);
+            EXPECT_EQ(picker.Edit1->Focused(), !leave.FocusMoves) << leave.Way;
+            EXPECT_EQ(picker.Edit1->Text(), "2500") << leave.Way;
+            Press(picker.Button168);
+        });
+        EXPECT_EQ(bytes, (Bytes{22, 0xC4, 0x09, 0})) << leave.Way;
+    }
 }
 
 TEST_F(Picker, TheMouseMovingIntoTheConsumerListGivesItTheFocus) {

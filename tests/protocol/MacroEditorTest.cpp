@@ -106,21 +106,33 @@ TEST_F(Macros, UploadSendsTheShownGroupUnderItsNumberAndNoOther) {
     EXPECT_EQ(SimGroup(98), before);
 }
 
-TEST_F(Macros, PopupClearsTheStepUnderTheMouseOrExactlyTheSelectedSteps) {
+TEST_F(Macros, PopupClearsTheStepUnderTheMouseOrExactlyTheSelectedStepsOfTheShownGroup) {
     TMainForm& form = Connected();
+    // Every step of every group holds a delay with all four bytes set, so a
+    // clear that misses a byte, a step or the group on screen shows.
+    const KeyFunction delay{KF_DELAY, 0x11, 0x22, 0x33};
+    MacroGroup full;
     for (int step = 0; step < kMacroSteps; ++step) {
-        form.MacroGroup[0][MacroStepOffset(step)] = KF_MACRO_STOP;
+        std::memcpy(full.data() + 4 * step, &delay, sizeof delay);
     }
-    form.RefreshMacroEdit(0);
-    const std::string stop = Shown(0);
+    form.MacroGroup.fill(full);
+    constexpr int kShown = 37;
+    Choose(form.ComboBox4, kShown);
+    const std::string filled = Shown(0);
     auto cleared = [&] {
         std::vector<int> steps;
         for (int step = 0; step < kMacroSteps; ++step) {
-            if (Step(form, 0, step) == KeyFunction{}) {
+            if (Step(form, kShown, step) == KeyFunction{}) {
                 steps.push_back(step);
                 EXPECT_EQ(Shown(step), "") << step;
             } else {
-                EXPECT_EQ(Shown(step), stop) << step;
+                EXPECT_EQ(Step(form, kShown, step), delay) << step;
+                EXPECT_EQ(Shown(step), filled) << step;
+            }
+        }
+        for (int group = 0; group < kMacroGroupCount; ++group) {
+            if (group != kShown) {
+                EXPECT_EQ(form.MacroGroup[static_cast<std::size_t>(group)], full) << group;
             }
         }
         return steps;
