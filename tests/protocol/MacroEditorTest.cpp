@@ -171,8 +171,10 @@ TEST_F(Macros, APickedStepInTheLastRowOfGroup99ReachesThatGroupOfTheKeyboardAlon
     TMainForm& form = Connected();
     const kbdsim::DeviceAreas before = SimAreas();
     Choose(form.ComboBox4, 99);
+    // Ctrl leaves rows 5 and 6 selected above the row clicked.
+    Select(form.MacroEdit, {5, 6});
     AnswerPicker("Button158");  // a pause of 10 ms
-    DoubleClick(form.MacroEdit, 511, 1);
+    DoubleClick(form.MacroEdit, 511, 1, ssCtrl);
     ASSERT_EQ(modal_.Log().size(), 1u);
     const KeyFunction pause{KF_DELAY, 10, 0, 0};
     EXPECT_EQ(Step(form, 99, 511), pause);
