@@ -148,9 +148,14 @@ TEST_F(PowerAndBuzzer, EachBoxIsItsOwnFlagBit) {
 
 // Each buzzer setting reaches its own bytes of the block the keyboard gets
 // (little-endian, at the offsets of the block's layout), each at the top of
-// its range, and nothing else of the block changes.
+// its range, and nothing else of the block changes. The keyboard's volume
+// comes with a high byte, which the bar's position replaces whole.
 TEST_F(PowerAndBuzzer, EachSettingReachesItsOwnBytes) {
     TMainForm& form = StartWith();
+    sim_->WithModel([](kbdsim::KeyboardModel& m) {
+        m.Areas().buzzer[2] = 0x01;
+        m.Areas().buzzer[3] = 0x01;
+    });
     ConnectKeyboard(form);
     struct Case {
         TEdit* TMainForm::*Edit;  // none: the volume bar
@@ -158,8 +163,8 @@ TEST_F(PowerAndBuzzer, EachSettingReachesItsOwnBytes) {
         std::size_t Offset;
         std::vector<std::uint8_t> Bytes;
     } cases[] = {
-        {&TMainForm::Edit_Freq, "4000", 0, {0xA0, 0x0F}},
         {nullptr, "20", 2, {20, 0}},
+        {&TMainForm::Edit_Freq, "4000", 0, {0xA0, 0x0F}},
         {&TMainForm::Edit_PlayTime, "5000", 4, {0x88, 0x13}},
         {&TMainForm::Edit_PauseTime, "255", 6, {0xFF}},
         {&TMainForm::Edit_BuffCount, "254", 7, {0xFE}},
