@@ -28,6 +28,13 @@ protected:
         });
         ClickAt(*form_->SpeedButton5, 5, 5);
     }
+    // The window on a settings file of this rate holding `settings`, shown.
+    TForm1& StartShown(const std::string& settings = "") {
+        WriteSettings(settings);
+        TForm1& form = Start();
+        form.Show();
+        return form;
+    }
     ConfigBlock Saved() {
         ConfigBlock saved{};
         LoadConfig(saved, kRate, form_->State->BinWidth);
@@ -551,9 +558,7 @@ TEST_F(SettingsDialog, TheDisplayListsMenuResetsAColumnOfEveryBar) {
 // Each of the nine swatches stores into the colour its row names, and
 // every other setting stays as it was.
 TEST_F(SettingsDialog, EachSwatchStoresIntoItsOwnColour) {
-    WriteSettings();
-    TForm1& form = Start();
-    form.Show();
+    TForm1& form = StartShown();
     ConfigBlock& c = form.State->ConfigBlock;
     WithDialog([&](TwCfg& dialog) {
         const struct {
@@ -587,9 +592,7 @@ TEST_F(SettingsDialog, EachSwatchStoresIntoItsOwnColour) {
 // Each timing field stores into its own timing, from the least it takes to
 // the most four digits hold; every other setting stays as it was.
 TEST_F(SettingsDialog, EachTimingFieldStoresIntoItsOwnTimingOverItsWholeRange) {
-    WriteSettings();
-    TForm1& form = Start();
-    form.Show();
+    TForm1& form = StartShown();
     ConfigBlock& c = form.State->ConfigBlock;
     WithDialog([&](TwCfg& dialog) {
         const struct {
@@ -624,9 +627,7 @@ TEST_F(SettingsDialog, EachTimingFieldStoresIntoItsOwnTimingOverItsWholeRange) {
 // The editors of a row that is not the first, on either page, store into
 // that row's band alone; every other band of both tables stays as it was.
 TEST_F(SettingsDialog, EachRowsEditorsStoreIntoItsOwnBand) {
-    WriteSettings();
-    TForm1& form = Start();
-    form.Show();
+    TForm1& form = StartShown();
     ConfigBlock& c = form.State->ConfigBlock;
     WithDialog([&](TwCfg& dialog) {
         const struct {
@@ -689,9 +690,7 @@ TEST_F(SettingsDialog, EachRowsEditorsStoreIntoItsOwnBand) {
 // The three decimal fields take both ends of their range and refuse what
 // lies just past either end, and the largest number that can be typed.
 TEST_F(SettingsDialog, EachDecimalFieldTakesBothEndsOfItsRangeAndNothingPast) {
-    WriteSettings();
-    TForm1& form = Start();
-    form.Show();
+    TForm1& form = StartShown();
     ConfigBlock& c = form.State->ConfigBlock;
     WithDialog([&](TwCfg& dialog) {
         auto gainCell = [&dialog](TTabSheet* sheet, TListView* list, TEdit* edit) {
@@ -753,9 +752,7 @@ TEST_F(SettingsDialog, EachDecimalFieldTakesBothEndsOfItsRangeAndNothingPast) {
 // by a click on another control, by Enter, or by closing the dialog with
 // its close button.
 TEST_F(SettingsDialog, WhatIsTypedIsTakenHoweverTheFieldIsLeft) {
-    WriteSettings();
-    TForm1& form = Start();
-    form.Show();
+    TForm1& form = StartShown();
     ConfigBlock& c = form.State->ConfigBlock;
     using Value = double (*)(const ConfigBlock&);
     struct Field {
@@ -852,9 +849,7 @@ TEST_F(SettingsDialog, FollowingTheSystemVolumeReachesTheCapture) {
     for (bool stored : {false, true}) {
         SCOPED_TRACE(stored);
         source_ = std::make_shared<audio::GeneratedSource>(kRate, 0.5f);
-        WriteSettings(std::string("AutoAdjVolume=") + (stored ? "1" : "0") + "\n");
-        TForm1& form = Start();
-        form.Show();
+        TForm1& form = StartShown(std::string("AutoAdjVolume=") + (stored ? "1" : "0") + "\n");
         EXPECT_EQ(captured(), stored ? 100 : 200);
         WithDialog([&](TwCfg& dialog) {
             ASSERT_EQ(dialog.CheckBox1->Checked(), stored);
