@@ -551,8 +551,6 @@ TEST_F(SettingsDialog, TheDisplayListsMenuResetsAColumnOfEveryBar) {
     EXPECT_EQ(Saved().UIFreqBand[159].Freq, 164u);
 }
 
-}  // namespace
-
 // ----------------------------------------------------------------- look-alike controls
 
 // Each of the nine swatches stores into the colour its row names, and
@@ -796,10 +794,11 @@ TEST_F(SettingsDialog, WhatIsTypedIsTakenHoweverTheFieldIsLeft) {
          "50", [](const ConfigBlock& b) { return b.UIFreqBand[5].Gain; }},
     };
     enum Way { kTab, kClick, kEnter, kClose };
+    const char* const wayNames[] = {"Tab", "a click elsewhere", "Enter", "the close button"};
     const ConfigBlock original = c;
     for (Way way : {kTab, kClick, kEnter, kClose}) {
         for (const Field& field : fields) {
-            SCOPED_TRACE(std::string(field.name) + " left by way " + std::to_string(way));
+            SCOPED_TRACE(std::string(field.name) + " left by " + wayNames[way]);
             c = original;
             WithDialog([&](TwCfg& dialog) {
                 TEdit* edit = field.open(dialog);
@@ -864,3 +863,5 @@ TEST_F(SettingsDialog, FollowingTheSystemVolumeReachesTheCapture) {
         EXPECT_EQ(Saved().AutoAdjVolume, stored);
     }
 }
+
+}  // namespace
