@@ -109,20 +109,51 @@ TEST_F(TriggerListPickers, AChoiceWritesItsFieldKeepsTheEnableBitAndIsUploaded) 
         std::function<void(TForm&)> answer;
     };
     const Case cases[] = {
-        {trigger::Combos, 48, 3, 0, {std::uint8_t(4 << 1 | (at(1, 48, 0) & 1))}, "4",
+        {trigger::Combos,
+         48,
+         3,
+         0,
+         {std::uint8_t(4 << 1 | (at(1, 48, 0) & 1))},
+         "4",
          Number(4, 1, 1, 4, 4)},
-        {trigger::Combos, 6, 3, 0, {std::uint8_t(1 << 1 | (at(1, 6, 0) & 1))}, "1",
+        {trigger::Combos,
+         6,
+         3,
+         0,
+         {std::uint8_t(1 << 1 | (at(1, 6, 0) & 1))},
+         "1",
          Number(4, 1, 1, 4, 1)},
         {trigger::Repeats, 6, 3, 1, {0xFF}, "127", Number(13, 10, 0, 127, 127)},
         {trigger::Holds, 6, 3, 1, {0x01}, "0", Number(13, 10, 0, 127, 0)},
-        {trigger::TwoInOnes, 6, 3, 2, {0xE8, 0x03}, "1000ms", Time(timeOf(6), "1000", Leave::Enter)},
-        {trigger::TwoInOnes, 7, 3, 2, {0x0A, 0x00}, "10ms",
+        {trigger::TwoInOnes,
+         6,
+         3,
+         2,
+         {0xE8, 0x03},
+         "1000ms",
+         Time(timeOf(6), "1000", Leave::Enter)},
+        {trigger::TwoInOnes,
+         7,
+         3,
+         2,
+         {0x0A, 0x00},
+         "10ms",
          Time(timeOf(7), "10", Leave::TabAndSpace)},
         {trigger::TwoInOnes, 64, 3, 2, {250, 0}, "250ms", Time(timeOf(64), "250", Leave::ClickOk)},
         // One past either end is refused and the picker closed: nothing changes.
-        {trigger::TwoInOnes, 8, 3, 2, {at(3, 8, 2), at(3, 8, 3)}, nullptr,
+        {trigger::TwoInOnes,
+         8,
+         3,
+         2,
+         {at(3, 8, 2), at(3, 8, 3)},
+         nullptr,
          Time(timeOf(8), "1001", Leave::Enter)},
-        {trigger::TwoInOnes, 9, 3, 2, {at(3, 9, 2), at(3, 9, 3)}, nullptr,
+        {trigger::TwoInOnes,
+         9,
+         3,
+         2,
+         {at(3, 9, 2), at(3, 9, 3)},
+         nullptr,
          Time(timeOf(9), "9", Leave::ClickOk)},
         {trigger::FnKeys, 6, 4, 6, {KF_KEY, 0x04, 0, 0}, nullptr, Key(0x04)},
         {trigger::Combos, 6, 9, 10, {KF_KEY, 0x05, 0, 0}, nullptr, Key(0x05)},
@@ -141,7 +172,8 @@ TEST_F(TriggerListPickers, AChoiceWritesItsFieldKeepsTheEnableBitAndIsUploaded) 
         const std::size_t record = trigger::Record(static_cast<trigger::List>(c.list), c.row - 1);
         std::copy(c.after.begin(), c.after.end(), expected.begin() + record + c.byte);
         EXPECT_EQ(form.TriggerLayer, EveryTriggerLayer(expected)) << c.list << " " << c.row;
-        const bool isTime = trigger::kListDesigns[c.list].column[c.column].kind == trigger::Column::Time;
+        const bool isTime =
+            trigger::kListDesigns[c.list].column[c.column].kind == trigger::Column::Time;
         EXPECT_EQ(grid.CellText(c.column, c.row),
                   c.text != nullptr ? c.text
                   : isTime          ? before
