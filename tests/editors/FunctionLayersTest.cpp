@@ -367,24 +367,46 @@ TEST_F(FunctionLayers, APictureRebuiltWhileThePickerIsOpen) {
     EXPECT_EQ(form.Panel9->ControlCount(), static_cast<int>(form.FunctionLayerIcons.size()));
 }
 
+// Clear asks, then empties the layer shown and no other.
 TEST_F(FunctionLayers, ClearAsksFirst) {
     TMainForm& form = Connected();
-    Select(form, 0);
-    const Layer before = form.FunctionLayer[0] = SimLayer(0);
+    constexpr int kShown = 4;
+    std::array<Layer, kFunctionLayers> layers;
+    for (int l = 0; l < kFunctionLayers; ++l) {
+        layers[static_cast<std::size_t>(l)] = Pattern(l);
+    }
+    form.FunctionLayer = layers;
+    Select(form, kShown);
     modal_.AnswerBoxWithKey(BoxKey::Escape);  // Escape means No
     Press(form.Button3);
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Text, Text(222));
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Caption, "Warning");
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Flags, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_EQ(form.FunctionLayer[0], before);
+    EXPECT_EQ(form.FunctionLayer, layers);
 
     modal_.AnswerBox(IDYES);
     Press(form.Button3);
-    EXPECT_EQ(form.FunctionLayer[0], Layer{});
+    layers[kShown] = Layer{};
+    EXPECT_EQ(form.FunctionLayer, layers);
     EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Layer{}, 16));
+    auto expected = SimAreas().fnLayers;
+    expected[kShown] = Layer{};
     Press(form.Button2);
-    ASSERT_TRUE(PumpUntil([&] { return SimLayer(0) == Layer{}; }));
+    ASSERT_TRUE(PumpUntil([&] { return SimAreas().fnLayers == expected; }));
+}
+
+// Each of the eight selectors shows its own layer.
+TEST_F(FunctionLayers, EachSelectorShowsItsOwnLayer) {
+    TMainForm& form = Connected();
+    for (int l = 0; l < kFunctionLayers; ++l) {
+        form.FunctionLayer[static_cast<std::size_t>(l)] = Pattern(l);
+    }
+    for (int l : {7, 0, 3, 6, 1, 4, 2, 5}) {
+        Select(form, l);
+        EXPECT_EQ(form.CurrentFunctionLayer, l);
+        EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Pattern(l), 16)) << l;
+    }
 }
 
 TEST_F(FunctionLayers, UploadNeedsTheKeyboard) {
