@@ -1,8 +1,10 @@
-// The trigger lists' cells that open a picker: what a choice writes, shows
-// and uploads to the simulated keyboard, that a picker closed without one
-// changes nothing, and where the keyboard focus goes when the mouse leaves a
-// grid. (These show dialogs, which Qt paints in threads of its own: they
-// stay out of the thread-sanitized window tests.)
+// The trigger lists in the shown window: what a choice in a cell's picker
+// writes, shows and uploads to the simulated keyboard, that a picker closed
+// without one changes nothing, that a cell keeps its text when left, which
+// list the key picture writes into, and where the keyboard focus goes when
+// the mouse leaves a grid. (These show the window and dialogs, which Qt
+// paints in threads of its own: they stay out of the thread-sanitized window
+// tests.)
 #include <QApplication>
 #include <QEnterEvent>
 #include <QTest>
