@@ -10,6 +10,13 @@
 #include "UvLevel.h"
 #include "vcl/Dialogs.h"
 
+namespace {
+
+// The band report's interval once the keyboard has told its mode.
+constexpr unsigned kBandReportMs = 50;
+
+}  // namespace
+
 // The link drops what is sent while no device is open.
 void TForm1::SendFrame(const std::uint8_t* Frame) {
     RwHid->QueueReport(0, Frame);
@@ -55,8 +62,14 @@ void TForm1::OnReportReceived(TMessage& Message) {
             case CMD_MS_GET_MODE:
                 std::memcpy(info.ModeBytes, frame + 8, sizeof info.ModeBytes);
                 SendCommand(CMD_MS_START);
-                Timer2->SetInterval(50);
-                Timer2->SetEnabled(true);
+                // Setting the timer starts its interval afresh: a keyboard
+                // that repeats its mode reply faster than 50 ms would
+                // otherwise never get a band report, and its lights would
+                // stop. Streaming already, it goes on as it is.
+                if (!Timer2->Enabled() || Timer2->Interval() != kBandReportMs) {
+                    Timer2->SetInterval(kBandReportMs);
+                    Timer2->SetEnabled(true);
+                }
                 break;
             default:
                 break;

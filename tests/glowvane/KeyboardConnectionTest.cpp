@@ -182,6 +182,23 @@ TEST_F(KeyboardConnection, AFloodOfRepliesPostsNoMoreThanTheReceiveQueueHolds) {
     EXPECT_LE(form.reportMessages - before, static_cast<int>(REPORT_QUEUE_CAPACITY) + 2);
 }
 
+// A keyboard that repeats its mode reply faster than the band report's
+// interval still gets its band reports: a repeat does not start the interval
+// afresh, so the lights go on following the music.
+TEST_F(KeyboardConnection, RepeatedModeRepliesDoNotHoldBackTheBandReports) {
+    WriteSettings();
+    TestForm1& form = Start();
+    Connect(form);
+    sim_->SetUnsolicited(CMD_MS_GET_MODE, 4);
+    PumpFor(std::chrono::milliseconds(100));
+    sim_->WithModel([](kbdsim::KeyboardModel& m) { m.Music().ClearBandFrames(); });
+    PumpFor(std::chrono::milliseconds(600));
+    const std::size_t reports = BandFrames().size();
+    sim_->SetUnsolicited(0, -1);
+    EXPECT_GE(reports, 6u);
+    EXPECT_EQ(form.Timer2->Interval(), 50u);
+}
+
 TEST_F(KeyboardConnection, ARefusedFirmwareIsShownAndGetsNothingButCommands) {
     for (std::uint8_t version : {0x02, 0x11}) {
         SCOPED_TRACE(int{version});
