@@ -224,6 +224,11 @@ void TwCfg::CreateDesignedControls() {
 
     ColorDialog1 = new TColorDialog(this);
 
+    for (TEdit* field : {Edit1, Edit2, Edit3, Edit4, Edit5, DeviceGain, UiGainEdit}) {
+        field->OnKeyDown = Bind(this, &TwCfg::FieldKeyDown);
+    }
+    OnClose = Bind(this, &TwCfg::FormClose);
+
     PageControl1->SetActivePage(TabSheet3);
 }
 
@@ -373,4 +378,29 @@ void TwCfg::CheckBox1Click(TObject*) {
     if (State->Audio != nullptr) {
         State->Audio->SetFollowSystemVolume(Settings->AutoAdjVolume);
     }
+}
+
+void TwCfg::FieldKeyDown(TObject*, std::uint16_t& Key, TShiftState) {
+    if (Key == VK_ESCAPE) {
+        escaped_ = true;
+    }
+}
+
+// Closed with its close button, the dialog takes what the field with the
+// focus holds, as leaving the field would: the button is the only way to
+// say that the editing is done.
+void TwCfg::FormClose(TObject*, TCloseAction&) {
+    if (escaped_) {
+        return;
+    }
+    for (TEdit* timing : {Edit1, Edit2, Edit3, Edit4}) {
+        if (timing->Focused()) {
+            Edit1Exit(timing);
+        }
+    }
+    if (Edit5->Focused()) {
+        Edit5Exit(Edit5);
+    }
+    CommitGain(devicePage_);
+    CommitGain(uiPage_);
 }

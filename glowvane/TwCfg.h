@@ -117,6 +117,8 @@ public:
     void Edit5KeyPress(TObject* Sender, char& Key);
     void Edit5Exit(TObject* Sender);
     void CheckBox1Click(TObject* Sender);
+    void FormClose(TObject* Sender, TCloseAction& Action);
+    void FieldKeyDown(TObject* Sender, std::uint16_t& Key, TShiftState Shift);
 
     // ------------------------------------------------ helpers
     void FillDeviceBandPage();
@@ -169,6 +171,8 @@ private:
 
     BandPage devicePage_;
     BandPage uiPage_;
+    // Escape closes the dialog without what was typed and not yet taken.
+    bool escaped_ = false;
 
     void CreateDesignedControls();
     // A value of the design, made at 120 pixels per inch, on this screen.

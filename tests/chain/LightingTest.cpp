@@ -225,4 +225,31 @@ TEST_F(LightingEditor, AnEightBitLevelGoesOutWhole) {
     EXPECT_EQ(SimAreas().lighting[lighting::kRed], 200);
 }
 
+// The bars take the block's values within their own ranges: each value at
+// its bar's limit, one past it and the largest its field holds. Effect 5's
+// speed lies at 16 (16 bits) and its parameter at 41; the red level at 3.
+TEST_F(LightingEditor, BarsHoldTheBlocksValuesWithinTheirRanges) {
+    struct Case {
+        int Speed, Parameter, Red;
+        int ShownSpeed, ShownParameter, ShownRed;
+    } cases[] = {
+        {64, 24, 63, 64, 24, 63}, {65, 25, 64, 64, 24, 63}, {0x0101, 255, 255, 64, 24, 63},
+        {0xFFFF, 0, 0, 64, 1, 0}, {1, 1, 1, 1, 1, 1},
+    };
+    TMainForm& form = Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Speed) + " " + std::to_string(c.Parameter));
+        LightingBlock block{};
+        block[0] = 15;
+        block[1] = 5;
+        block[3] = static_cast<std::uint8_t>(c.Red);
+        PutU16(block, 16, c.Speed);
+        block[41] = static_cast<std::uint8_t>(c.Parameter);
+        Feed(form, &TMainForm::OnLightingData, CMD_LIGHTING_DATA, block);
+        EXPECT_EQ(form.TrackBar5->Position(), c.ShownSpeed);
+        EXPECT_EQ(form.TrackBar6->Position(), c.ShownParameter);
+        EXPECT_EQ(form.TrackBar1->Position(), c.ShownRed);
+    }
+}
+
 }  // namespace

@@ -116,4 +116,85 @@ TEST_F(PowerAndBuzzer, ApplyChecksEveryFieldBeforeSending) {
     EXPECT_TRUE(form.Button54->Enabled());
 }
 
+// Each of the five boxes is its own bit of the flags, both ways, and the byte
+// it makes is what the keyboard gets.
+TEST_F(PowerAndBuzzer, EachBoxIsItsOwnFlagBit) {
+    TMainForm& form = StartWith();
+    ConnectKeyboard(form);
+    const std::pair<TCheckBox * TMainForm::*, std::uint8_t> boxes[] = {
+        {&TMainForm::CheckBox12, 0x02}, {&TMainForm::CheckBox13, 0x08},
+        {&TMainForm::CheckBox14, 0x10}, {&TMainForm::CheckBox15, 0x20},
+        {&TMainForm::CheckBox16, 0x40},
+    };
+    for (const auto& [member, bit] : boxes) {
+        TCheckBox* box = form.*member;
+        SCOPED_TRACE(box->Name());
+        form.LightingBlock[361] = static_cast<std::uint8_t>(0x01 | bit);
+        form.ShowPowerOffFlags();
+        for (const auto& [other, unused] : boxes) {
+            EXPECT_EQ((form.*other)->Checked(), other == member) << (form.*other)->Name();
+        }
+        box->SetChecked(false);
+        EXPECT_EQ(form.LightingBlock[361], 0x01);
+        box->SetChecked(true);
+        EXPECT_EQ(form.LightingBlock[361], 0x01 | bit);
+        recorder_->Clear();
+        Press(form.Button49);
+        ASSERT_TRUE(PumpUntil([&] { return Sent().size() == 1; }));
+        EXPECT_EQ(Sent()[0][1], 0x01 | bit);
+        EXPECT_EQ(SimAreas().lighting[361], 0x01 | bit);
+    }
+}
+
+// Each buzzer setting reaches its own bytes of the block the keyboard gets
+// (little-endian, at the offsets of the block's layout), each at the top of
+// its range, and nothing else of the block changes. The keyboard's volume
+// comes with a high byte, which the bar's position replaces whole.
+TEST_F(PowerAndBuzzer, EachSettingReachesItsOwnBytes) {
+    TMainForm& form = StartWith();
+    sim_->WithModel([](kbdsim::KeyboardModel& m) {
+        m.Areas().buzzer[2] = 0x01;
+        m.Areas().buzzer[3] = 0x01;
+    });
+    ConnectKeyboard(form);
+    struct Case {
+        TEdit* TMainForm::*Edit;  // none: the volume bar
+        const char* Text;
+        std::size_t Offset;
+        std::vector<std::uint8_t> Bytes;
+    } cases[] = {
+        {nullptr, "20", 2, {20, 0}},
+        {&TMainForm::Edit_Freq, "4000", 0, {0xA0, 0x0F}},
+        {&TMainForm::Edit_PlayTime, "5000", 4, {0x88, 0x13}},
+        {&TMainForm::Edit_PauseTime, "255", 6, {0xFF}},
+        {&TMainForm::Edit_BuffCount, "254", 7, {0xFE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Offset);
+        const BuzzerBlock before = SimAreas().buzzer;
+        if (c.Edit != nullptr) {
+            (form.*c.Edit)->SetText(c.Text);
+        } else {
+            form.tb_BuzzerVolume->SetPosition(std::stoi(c.Text));
+        }
+        recorder_->Clear();
+        Press(form.Button54);
+        BuzzerBlock expected = before;
+        std::copy(c.Bytes.begin(), c.Bytes.end(), expected.begin() + static_cast<long>(c.Offset));
+        EXPECT_EQ(SimAreas().buzzer, expected);
+    }
+}
+
+// The volume is 16 bits; its bar runs 0 .. 20.
+TEST_F(PowerAndBuzzer, VolumeShowsWithinTheBarsRange) {
+    TMainForm& form = Start();
+    for (const auto& [volume, shown] : {std::pair{20, 20}, std::pair{21, 20}, std::pair{0x0101, 20},
+                                        std::pair{0xFFFF, 20}, std::pair{0, 0}}) {
+        form.BuzzerBlock[2] = static_cast<std::uint8_t>(volume);
+        form.BuzzerBlock[3] = static_cast<std::uint8_t>(volume >> 8);
+        form.ShowBuzzerSettings();
+        EXPECT_EQ(form.tb_BuzzerVolume->Position(), shown) << volume;
+    }
+}
+
 }  // namespace

@@ -404,6 +404,144 @@ TEST_F(CustomPictures, EffectGroupsShownEditedAndWritten) {
     EXPECT_EQ(SentCount(CMD_WRITE_CUSTOM_EFFECTS), 1);
 }
 
+// Where a cell's colour lies in a picture, written out from the layout:
+// column by column, 18 bytes a column and 3 a cell.
+struct CellAt {
+    int Column, Row;
+    std::size_t Offset;
+};
+constexpr CellAt kCells[] = {{0, 1, 3}, {1, 0, 18}, {2, 3, 45}, {21, 5, 393}};
+
+TColor CellColour(std::size_t i) {
+    return RGB(static_cast<std::uint8_t>(0x10 + i), static_cast<std::uint8_t>(0x20 + i),
+               static_cast<std::uint8_t>(0x30 + i));
+}
+
+void PutColour(Picture& picture, std::size_t at, TColor colour) {
+    picture[at] = GetRValue(colour);
+    picture[at + 1] = GetGValue(colour);
+    picture[at + 2] = GetBValue(colour);
+}
+
+// Painted, written, read and loaded from a file, each cell's colour is at
+// its own bytes, and no other picture changes.
+TEST_F(CustomPictures, CellsLieColumnByColumnEveryWay) {
+    TMainForm& form = Connected();
+    const auto windowPictures = form.BacklightPicture;
+    const auto simPictures = SimAreas().pictures;
+
+    // Painted from the matrix into picture 7 and written.
+    Choose(form.ComboBox10, 7);
+    for (std::size_t i = 0; i < std::size(kCells); ++i) {
+        modal_.AnswerColor(CellColour(i));
+        form.MatrixCellAt(kCells[i].Column, kCells[i].Row)->Click();
+    }
+    Press(form.Button39);
+    // The picture goes out whole, as the window holds it.
+    auto expected = simPictures;
+    expected[7] = windowPictures[7];
+    for (std::size_t i = 0; i < std::size(kCells); ++i) {
+        PutColour(expected[7], kCells[i].Offset, CellColour(i));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return SimAreas().pictures != simPictures; }));
+    EXPECT_EQ(SimAreas().pictures, expected);
+    for (int p = 0; p < kBacklightPictureCount; ++p) {
+        if (p != 7) {
+            EXPECT_EQ(form.BacklightPicture[static_cast<std::size_t>(p)],
+                      windowPictures[static_cast<std::size_t>(p)])
+                << p;
+        }
+    }
+
+    // Read from picture 9 of the keyboard: each cell shows its own colour.
+    Picture nine{};
+    for (std::size_t i = 0; i < std::size(kCells); ++i) {
+        PutColour(nine, kCells[i].Offset, CellColour(i));
+    }
+    SetSimPicture(9, nine);
+    Choose(form.ComboBox10, 9);
+    Press(form.Button40);
+    ASSERT_TRUE(PumpUntil([&] { return form.Button40->Enabled(); }));
+    for (std::size_t i = 0; i < std::size(kCells); ++i) {
+        const CellAt& cell = kCells[i];
+        EXPECT_EQ(Shown(form.MatrixCellAt(cell.Column, cell.Row)), CellColour(i)) << i;
+        EXPECT_EQ(PreviewPixel(form, cell.Column, cell.Row), CellColour(i)) << i;
+    }
+    EXPECT_EQ(Shown(form.MatrixCellAt(3, 2)), RGB(0, 0, 0));
+
+    // From a file: its pixel (x, y) from the top left colours cell (x, y).
+    Choose(form.ComboBox10, 11);
+    modal_.AnswerFile(WriteBmp24("cells.bmp", 22, 6, [](int x, int y) {
+        for (std::size_t i = 0; i < std::size(kCells); ++i) {
+            if (kCells[i].Column == x && kCells[i].Row == y) {
+                return CellColour(i);
+            }
+        }
+        return RGB(0, 0, 0);
+    }));
+    Press(form.Button41);
+    EXPECT_EQ(form.BacklightPicture[11], nine);
+}
+
+// The effect-group controls write the chosen group (here 5, at 78 + 5 x 5 =
+// 103: mode, then the picture and the speed as 16 bits each) and no other,
+// and the upload carries the eight groups as the block holds them.
+TEST_F(CustomPictures, EffectGroupControlsReachOnlyTheChosenGroup) {
+    TMainForm& form = Connected();
+    Choose(form.ComboBox8, 5);
+    const LightingBlock before = form.LightingBlock;
+    LightingBlock expected = before;
+    const std::pair<const char*, int> modes[] = {
+        {"RadioButton28", 4}, {"RadioButton27", 3}, {"RadioButton26", 2},
+        {"RadioButton25", 1}, {"RadioButton24", 0}, {"RadioButton26", 2},
+    };
+    for (const auto& [name, mode] : modes) {
+        auto* button = dynamic_cast<TRadioButton*>(form.FindComponent(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->SetChecked(true);
+        expected[103] = static_cast<std::uint8_t>(mode);
+        EXPECT_EQ(form.LightingBlock, expected) << name;
+    }
+    Choose(form.ComboBox9, 99);
+    form.TrackBar7->SetPosition(65);  // held to 64
+    const std::uint8_t group[] = {2, 99, 0, 64, 0};
+    std::copy(std::begin(group), std::end(group), expected.begin() + 103);
+    EXPECT_EQ(form.LightingBlock, expected);
+    Press(form.Button37);
+    const std::vector<SentFrame> sent = recorder_->Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][0], CMD_WRITE_CUSTOM_EFFECTS);
+    EXPECT_EQ(sent[0][1], 40);
+    EXPECT_TRUE(std::equal(sent[0].begin() + 8, sent[0].begin() + 48, expected.begin() + 78));
+    ASSERT_TRUE(PumpUntil([&] { return SimAreas().lighting == expected; }));
+}
+
+// A group's picture number and speed from the keyboard on their controls:
+// each at its limit, one past it and at the largest its 16 bits hold.
+TEST_F(CustomPictures, EffectGroupFieldsShowWithinTheirRanges) {
+    struct Case {
+        int Picture, Speed;
+        int Item, Position;
+    } cases[] = {
+        {99, 64, 99, 64}, {100, 65, -1, 64},        {0x0163, 0x0101, -1, 64},
+        {0, 1, 0, 1},     {0xFFFF, 0xFFFF, -1, 64}, {1, 0, 1, 1},
+    };
+    TMainForm& form = Connected();
+    Choose(form.ComboBox8, 6);  // group 6 at 108
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Picture) + " " + std::to_string(c.Speed));
+        LightingBlock block = form.LightingBlock;
+        const std::uint8_t group[] = {
+            0, static_cast<std::uint8_t>(c.Picture), static_cast<std::uint8_t>(c.Picture >> 8),
+            static_cast<std::uint8_t>(c.Speed), static_cast<std::uint8_t>(c.Speed >> 8)};
+        std::copy(std::begin(group), std::end(group), block.begin() + 108);
+        form.LightingBlock = block;
+        form.ShowCustomEffectGroup();
+        EXPECT_EQ(form.ComboBox9->ItemIndex(), c.Item);
+        EXPECT_EQ(form.TrackBar7->Position(), c.Position);
+    }
+}
+
 TEST_F(CustomPictures, SingleColourLedsPaintInGrey) {
     TMainForm& form = Connected(WithLeds(kbdsim::SwitchLeds::SingleColour));
     const KeyCell key = ShownKey(form);

@@ -148,6 +148,24 @@ TEST_F(BarDisplay, BarsSitSideBySideWithTheirPeakMarksTwoRowsAbove) {
     }
 }
 
+// Each bar is scaled by its own band's gain: v = 247.2 x gain.
+TEST_F(BarDisplay, EachBarTakesItsOwnBandsGain) {
+    Make(96);
+    state_->ConfigBlock.UIFreqBand[80].Gain = 0.5;
+    state_->ConfigBlock.UIFreqBand[159].Gain = 0.25;
+    for (int b = 0; b < UI_BAND_COUNT; ++b) {
+        SetMagnitude(b, kStrong);
+    }
+    Draw();
+    const struct {
+        int band;
+        int top;
+    } bars[] = {{0, 88}, {79, 88}, {80, 212}, {81, 88}, {158, 88}, {159, 274}};
+    for (const auto& bar : bars) {
+        EXPECT_EQ(state_->BarTops[bar.band], bar.top) << bar.band;
+    }
+}
+
 // Full scale is the "0dB" line. A band that reaches it, or goes beyond it
 // by any amount, is drawn at full height: its mark on that line, its bar
 // from two rows below down to the bottom, and nothing of it above, where

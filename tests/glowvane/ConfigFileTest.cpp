@@ -218,6 +218,8 @@ TEST_F(ConfigFileTest, HandEditedValuesAreCheckedKeyByKey) {
         {"DeviceFreqBand3", "Freq", "-5", dFreq3, 23},
         {"DeviceFreqBand3", "Freq", "2028", dFreq3, 2028},
         {"DeviceFreqBand3", "Freq", "1", dFreq3, 1},
+        {"DeviceFreqBand3", "Freq", "2147483647", dFreq3, 23},
+        {"DeviceFreqBand3", "Freq", "-2147483648", dFreq3, 23},
         {"DeviceFreqBand3", "Freq", "0x10", dFreq3, 16},
         {"DeviceFreqBand3", "Freq", "ten", dFreq3, 20},  // the default, which is valid
         {"devicefreqband3", "FREQ", "99", dFreq3, 99},
@@ -231,6 +233,7 @@ TEST_F(ConfigFileTest, HandEditedValuesAreCheckedKeyByKey) {
         {"DeviceFreqBand5", "Gain", "1.0", dGain, 1.0},
         {"DeviceFreqBand5", "Gain", "0.0009", dGain, 0.191666},
         {"DeviceFreqBand5", "Gain", "1.5", dGain, 0.191666},
+        {"DeviceFreqBand5", "Gain", "1.001", dGain, 0.191666},
         {"DeviceFreqBand5", "Gain", "-0.5", dGain, 0.191666},
         {"DeviceFreqBand5", "Gain", "loud", dGain, 0.191666},
         {"DeviceFreqBand5", "Gain", "0,5", dGain, 0.191666},  // the other separator
@@ -239,8 +242,11 @@ TEST_F(ConfigFileTest, HandEditedValuesAreCheckedKeyByKey) {
         {"UIFreqBand7", "Gain", "200", uGain, 200},
         {"UIFreqBand7", "Gain", "0.05", uGain, 1.0},
         {"UIFreqBand7", "Gain", "250", uGain, 1.0},
+        {"UIFreqBand7", "Gain", "0.0999", uGain, 1.0},
+        {"UIFreqBand7", "Gain", "200.001", uGain, 1.0},
         {"DeviceFreqBand5", "LBandMixCount", "30", dLeft, 30},
         {"DeviceFreqBand5", "LBandMixCount", "31", dLeft, 0},
+        {"DeviceFreqBand5", "LBandMixCount", "30.9", dLeft, 30},
         {"DeviceFreqBand5", "LBandMixCount", "2.9", dLeft, 2},
         {"DeviceFreqBand5", "LBandMixCount", "-1", dLeft, 0},
         {"DeviceFreqBand5", "LBandMixCount", "-0.5", dLeft, 0},
@@ -249,10 +255,13 @@ TEST_F(ConfigFileTest, HandEditedValuesAreCheckedKeyByKey) {
         {"DeviceFreqBand5", "LBandMixCount", "-1e300", dLeft, 0},
         {"UIFreqBand7", "RBandMixCount", "31", uRight, 0},
         {"UIFreqBand7", "RBandMixCount", "12", uRight, 12},
+        {"UIFreqBand7", "RBandMixCount", "30", uRight, 30},
         {"WS2812CFG", "GainBase", "0.01", gainBase, 0.01},
         {"WS2812CFG", "GainBase", "1", gainBase, 1.0},
         {"WS2812CFG", "GainBase", "0", gainBase, 0.35},
         {"WS2812CFG", "GainBase", "1.5", gainBase, 0.35},
+        {"WS2812CFG", "GainBase", "0.0099", gainBase, 0.35},
+        {"WS2812CFG", "GainBase", "1.001", gainBase, 0.35},
         {"WS2812CFG", "GainBase", "", gainBase, 0.35},
         {"SamplingRate", "AutoAdjVolume", "2", autoAdj, 1},
         {"SamplingRate", "AutoAdjVolume", "1", autoAdj, 1},
@@ -283,6 +292,30 @@ TEST_F(ConfigFileTest, HandEditedValuesAreCheckedKeyByKey) {
         EXPECT_DOUBLE_EQ(c.field(loaded), c.expected)
             << "[" << c.section << "] " << c.key << "=" << c.text;
     }
+}
+
+// Each key of "UICfg" fills its own field, in a file written by hand.
+TEST_F(ConfigFileTest, EachColourAndTimingKeyFillsItsOwnField) {
+    WriteFile(44100,
+              "[UICfg]\nTextColor=101\nBackgroundColor=102\nButtonColor=103\nUvLevelColor=104\n"
+              "SpecColor=105\nSpecTopColor=106\nGridColor=107\nGridTextColor=108\n"
+              "BorderColor=109\nSpecUpdateTime=110\nSpecTopPointStopTime=111\n"
+              "SpecTopPointDownStep=112\nSpecBandDownStep=113\n");
+    ConfigBlock expected = Defaults();
+    expected.TextColor = 101;
+    expected.BackgroundColor = 102;
+    expected.ButtonColor = 103;
+    expected.UvLevelColor = 104;
+    expected.SpecColor = 105;
+    expected.SpecTopColor = 106;
+    expected.GridColor = 107;
+    expected.GridTextColor = 108;
+    expected.BorderColor = 109;
+    expected.SpecUpdateTime = 110;
+    expected.SpecTopPointStopTime = 111;
+    expected.SpecTopPointDownStep = 112;
+    expected.SpecBandDownStep = 113;
+    EXPECT_EQ(Load(), expected);
 }
 
 TEST_F(ConfigFileTest, FloatsFollowTheDecimalSeparator) {

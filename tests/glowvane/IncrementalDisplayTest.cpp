@@ -176,13 +176,18 @@ TEST_F(IncrementalDisplayTest, OnlyWhatChangedIsDrawnAnew) {
     EXPECT_EQ(changed[0].Bottom, 48);
     EXPECT_EQ(Difference(), "");
 
-    // A colour changed: drawn whole again.
-    state_->ConfigBlock.GridColor = 0x00FFFF;
-    changed = DrawBoth();
-    ASSERT_EQ(changed.size(), 1u);
-    EXPECT_EQ(changed[0].Width(), parts_->Width());
-    EXPECT_EQ(changed[0].Height(), parts_->Height());
-    EXPECT_EQ(Difference(), "");
+    // Any colour changed: drawn whole again.
+    for (std::uint32_t ConfigBlock::*colour :
+         {&ConfigBlock::TextColor, &ConfigBlock::BackgroundColor, &ConfigBlock::UvLevelColor,
+          &ConfigBlock::SpecColor, &ConfigBlock::SpecTopColor, &ConfigBlock::GridColor,
+          &ConfigBlock::GridTextColor, &ConfigBlock::BorderColor}) {
+        state_->ConfigBlock.*colour ^= 0x00FFFF;
+        changed = DrawBoth();
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(changed[0].Width(), parts_->Width());
+        EXPECT_EQ(changed[0].Height(), parts_->Height());
+        EXPECT_EQ(Difference(), "");
+    }
 }
 
 }  // namespace

@@ -180,6 +180,25 @@ TEST_F(MainWindow, AStoredFallTimeBelowOneNeverReachesTheTimer) {
     }
 }
 
+// The stored colours and timings are in use from the start: the buttons'
+// font, the picture's fill and frame, the fall timer and the peak hold.
+TEST_F(MainWindow, TheStoredColoursAndTimingsAreUsedFromTheStart) {
+    WriteSettings(
+        "[UICfg]\nButtonColor=255\nBackgroundColor=65280\nBorderColor=16711680\n"
+        "UvLevelColor=1\nSpecColor=2\nSpecTopColor=3\nTextColor=4\nSpecUpdateTime=10\n"
+        "SpecTopPointStopTime=300\n");
+    TForm1& form = Start();
+    for (TSpeedButton* button : {form.SpeedButton1, form.SpeedButton2, form.SpeedButton3,
+                                 form.SpeedButton4, form.SpeedButton5}) {
+        EXPECT_EQ(button->Font().Color(), 255) << button->Name();
+    }
+    TCanvas* picture = form.State->BackBuffer->Canvas();
+    EXPECT_EQ(picture->Pixel(0, 0), 16711680u);
+    EXPECT_EQ(picture->Pixel(1, 1), 65280u);
+    EXPECT_EQ(form.Timer3->Interval(), 10u);
+    EXPECT_EQ(form.State->HoldTicks, 30u);
+}
+
 TEST_F(MainWindow, ConfigSavesEveryKeyOfTheSettings) {
     WriteSettings();
     TForm1& form = Start();

@@ -28,6 +28,13 @@ protected:
         });
         ClickAt(*form_->SpeedButton5, 5, 5);
     }
+    // The window on a settings file of this rate holding `settings`, shown.
+    TForm1& StartShown(const std::string& settings = "") {
+        WriteSettings(settings);
+        TForm1& form = Start();
+        form.Show();
+        return form;
+    }
     ConfigBlock Saved() {
         ConfigBlock saved{};
         LoadConfig(saved, kRate, form_->State->BinWidth);
@@ -60,6 +67,14 @@ protected:
     static void ClickBelowTheRows(TListView* list) {
         const TRect last = list->CellRect(list->ItemCount() - 1, 1);
         ClickAt(*list, (last.Left + last.Right) / 2, last.Bottom + 3);
+    }
+    // A click through the window system, which moves the focus as a real
+    // one does.
+    static void ClickMovingTheFocus(TControl& control, int x, int y) {
+        QWidget* top = control.Widget();
+        QWidget* inner = top->childAt(QPoint(x, y));
+        QWidget* target = inner != nullptr ? inner : top;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(top, QPoint(x, y)));
     }
     // The user picks an item of a drop-down list.
     static void Pick(TComboBox* combo, int item) {
@@ -534,6 +549,319 @@ TEST_F(SettingsDialog, TheDisplayListsMenuResetsAColumnOfEveryBar) {
         EXPECT_TRUE(modal_.Log().empty());
     });
     EXPECT_EQ(Saved().UIFreqBand[159].Freq, 164u);
+}
+
+// ----------------------------------------------------------------- look-alike controls
+
+// Each of the nine swatches stores into the colour its row names, and
+// every other setting stays as it was.
+TEST_F(SettingsDialog, EachSwatchStoresIntoItsOwnColour) {
+    TForm1& form = StartShown();
+    ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        const struct {
+            TImage* swatch;
+            std::uint32_t ConfigBlock::*colour;
+        } rows[] = {
+            {dialog.Image1, &ConfigBlock::TextColor},
+            {dialog.Image2, &ConfigBlock::BackgroundColor},
+            {dialog.Image3, &ConfigBlock::ButtonColor},
+            {dialog.Image4, &ConfigBlock::UvLevelColor},
+            {dialog.Image5, &ConfigBlock::SpecColor},
+            {dialog.Image6, &ConfigBlock::SpecTopColor},
+            {dialog.Image7, &ConfigBlock::GridColor},
+            {dialog.Image8, &ConfigBlock::GridTextColor},
+            {dialog.Image9, &ConfigBlock::BorderColor},
+        };
+        std::uint32_t picked = 0x102030;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.swatch->Name());
+            ConfigBlock expected = c;
+            expected.*row.colour = ++picked;
+            modal_.AnswerColor(static_cast<TColor>(picked));
+            ClickAt(*row.swatch, 5, 5);
+            EXPECT_EQ(c, expected);
+            EXPECT_EQ(row.swatch->Canvas()->Pixel(5, 5), picked);
+        }
+    });
+    EXPECT_EQ(Saved().GridTextColor, 0x102038u);
+}
+
+// Each timing field stores into its own timing, from the least it takes to
+// the most four digits hold; every other setting stays as it was.
+TEST_F(SettingsDialog, EachTimingFieldStoresIntoItsOwnTimingOverItsWholeRange) {
+    TForm1& form = StartShown();
+    ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        const struct {
+            TEdit* edit;
+            std::uint32_t ConfigBlock::*timing;
+            const char* least;
+        } rows[] = {
+            {dialog.Edit1, &ConfigBlock::SpecUpdateTime, "1"},
+            {dialog.Edit2, &ConfigBlock::SpecTopPointStopTime, "0"},
+            {dialog.Edit3, &ConfigBlock::SpecTopPointDownStep, "0"},
+            {dialog.Edit4, &ConfigBlock::SpecBandDownStep, "0"},
+        };
+        for (const auto& row : rows) {
+            for (const char* text : {row.least, "9999", "37"}) {
+                const std::string trace = row.edit->Name() + " " + text;
+                SCOPED_TRACE(trace);
+                ConfigBlock expected = c;
+                expected.*row.timing = static_cast<std::uint32_t>(std::stoul(text));
+                Type(row.edit, text);
+                Leave(dialog);
+                EXPECT_EQ(c, expected);
+            }
+        }
+        EXPECT_EQ(form.Timer3->Interval(), 37u);
+        EXPECT_EQ(form.State->HoldTicks, 1u);  // 37 / 37
+    });
+    const ConfigBlock saved = Saved();
+    EXPECT_EQ(saved.SpecUpdateTime, 37u);
+    EXPECT_EQ(saved.SpecBandDownStep, 37u);
+}
+
+// The editors of a row that is not the first, on either page, store into
+// that row's band alone; every other band of both tables stays as it was.
+TEST_F(SettingsDialog, EachRowsEditorsStoreIntoItsOwnBand) {
+    TForm1& form = StartShown();
+    ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        const struct {
+            TTabSheet* sheet;
+            TListView* list;
+            TComboBox* freq;
+            TEdit* gain;
+            TComboBox* left;
+            TComboBox* right;
+            BandSetting& (*band)(ConfigBlock&, int);
+            int lastRow;
+            const char* gainText;
+            double gainValue;
+        } pages[] = {
+            {dialog.TabSheet1, dialog.lvdeviceedit, dialog.CbFreq, dialog.DeviceGain, dialog.CbLb,
+             dialog.CbRb, [](ConfigBlock& b, int i) -> BandSetting& { return b.DeviceFreqBand[i]; },
+             21, "0.625", 0.625},
+            {dialog.TabSheet2, dialog.lvUiFreqEdit, dialog.cbUiFreq, dialog.UiGainEdit,
+             dialog.cbUiLb, dialog.cbUiRb,
+             [](ConfigBlock& b, int i) -> BandSetting& { return b.UIFreqBand[i]; }, 159, "62.5",
+             62.5},
+        };
+        for (const auto& page : pages) {
+            dialog.PageControl1->SetActivePage(page.sheet);
+            for (int row : {1, page.lastRow}) {
+                const std::string trace = page.list->Name() + " row " + std::to_string(row);
+                SCOPED_TRACE(trace);
+                ConfigBlock expected = c;
+                const int bin = 100 + row;
+                page.band(expected, row) = {static_cast<std::uint32_t>(bin), page.gainValue, 4, 29};
+                page.list->MakeVisible(row);
+                ClickCell(page.list, row, 1);
+                ASSERT_TRUE(page.freq->Visible());
+                Pick(page.freq, bin - 1);
+                ClickCell(page.list, row, 2);
+                ASSERT_TRUE(page.gain->Visible());
+                Type(page.gain, page.gainText);
+                Enter(page.gain);
+                ClickCell(page.list, row, 3);
+                Pick(page.left, 4);
+                ClickCell(page.list, row, 4);
+                Pick(page.right, 29);
+                ClickBelowTheRows(page.list);
+                EXPECT_EQ(c, expected);
+                EXPECT_EQ(page.list->Cell(row, 1), FrequencyText(bin, form.State->BinWidth));
+                EXPECT_EQ(page.list->Cell(row, 2), page.gainText);
+                EXPECT_EQ(page.list->Cell(row, 3), "4");
+                EXPECT_EQ(page.list->Cell(row, 4), "29");
+            }
+        }
+    });
+    const ConfigBlock saved = Saved();
+    EXPECT_EQ(saved.DeviceFreqBand[21], (BandSetting{121, 0.625, 4, 29}));
+    EXPECT_EQ(saved.UIFreqBand[159], (BandSetting{259, 62.5, 4, 29}));
+    EXPECT_EQ(saved.UIFreqBand[158], c.UIFreqBand[158]);
+}
+
+// ----------------------------------------------------------------- ranges
+
+// The three decimal fields take both ends of their range and refuse what
+// lies just past either end, and the largest number that can be typed.
+TEST_F(SettingsDialog, EachDecimalFieldTakesBothEndsOfItsRangeAndNothingPast) {
+    TForm1& form = StartShown();
+    ConfigBlock& c = form.State->ConfigBlock;
+    WithDialog([&](TwCfg& dialog) {
+        auto gainCell = [&dialog](TTabSheet* sheet, TListView* list, TEdit* edit) {
+            return [&dialog, sheet, list, edit] {
+                dialog.PageControl1->SetActivePage(sheet);
+                ClickCell(list, 6, 2);
+                return edit;
+            };
+        };
+        using Field = double& (*)(ConfigBlock&);
+        const struct {
+            const char* name;
+            std::function<TEdit*()> open;
+            Field field;
+            const char* lo;
+            const char* hi;
+            const char* belowLo;
+            const char* aboveHi;
+        } rows[] = {
+            {"keyboard gain", gainCell(dialog.TabSheet1, dialog.lvdeviceedit, dialog.DeviceGain),
+             [](ConfigBlock& b) -> double& { return b.DeviceFreqBand[6].Gain; }, "0.001", "1",
+             "0.0009", "1.001"},
+            {"display gain", gainCell(dialog.TabSheet2, dialog.lvUiFreqEdit, dialog.UiGainEdit),
+             [](ConfigBlock& b) -> double& { return b.UIFreqBand[6].Gain; }, "0.1", "200", "0.0999",
+             "200.001"},
+            {"gain base",
+             [&dialog] {
+                 dialog.PageControl1->SetActivePage(dialog.TabSheet3);
+                 return dialog.Edit5;
+             },
+             [](ConfigBlock& b) -> double& { return b.GainBase; }, "0.01", "1", "0.0099", "1.001"},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            ConfigBlock expected = c;
+            for (const char* text : {row.lo, row.hi}) {
+                TEdit* edit = row.open();
+                Type(edit, text);
+                Enter(edit);
+                row.field(expected) = std::stod(text);
+                EXPECT_EQ(c, expected) << text;
+            }
+            for (const char* text : {row.belowLo, row.aboveHi, "99999999999999999999"}) {
+                TEdit* edit = row.open();
+                Type(edit, text);
+                Enter(edit);
+                EXPECT_EQ(c, expected) << text;
+                // Back to a value it takes, so that the field can be left.
+                Type(edit, row.hi);
+                Enter(edit);
+            }
+        }
+    });
+}
+
+// ----------------------------------------------------------------- text kept
+
+// What is typed into any field is taken however the field is left: by Tab,
+// by a click on another control, by Enter, or by closing the dialog with
+// its close button.
+TEST_F(SettingsDialog, WhatIsTypedIsTakenHoweverTheFieldIsLeft) {
+    TForm1& form = StartShown();
+    ConfigBlock& c = form.State->ConfigBlock;
+    using Value = double (*)(const ConfigBlock&);
+    struct Field {
+        const char* name;
+        std::function<TEdit*(TwCfg&)> open;
+        // Another control to click; null: a cell of the Index column.
+        std::function<TControl*(TwCfg&)> elsewhere;
+        const char* text;
+        Value value;
+    };
+    auto onPage3 = [](TEdit* TwCfg::*edit) {
+        return [edit](TwCfg& dialog) {
+            dialog.PageControl1->SetActivePage(dialog.TabSheet3);
+            return dialog.*edit;
+        };
+    };
+    auto inRow5 = [](TTabSheet* TwCfg::*sheet, TListView* TwCfg::*list, TEdit* TwCfg::*edit) {
+        return [=](TwCfg& dialog) {
+            dialog.PageControl1->SetActivePage(dialog.*sheet);
+            ClickCell(dialog.*list, 5, 2);
+            return dialog.*edit;
+        };
+    };
+    auto control = [](auto TwCfg::*member) {
+        return [member](TwCfg& dialog) -> TControl* { return dialog.*member; };
+    };
+    const Field fields[] = {
+        {"Edit1", onPage3(&TwCfg::Edit1), control(&TwCfg::Edit5), "12",
+         [](const ConfigBlock& b) -> double { return b.SpecUpdateTime; }},
+        {"Edit2", onPage3(&TwCfg::Edit2), control(&TwCfg::Edit1), "345",
+         [](const ConfigBlock& b) -> double { return b.SpecTopPointStopTime; }},
+        {"Edit3", onPage3(&TwCfg::Edit3), control(&TwCfg::Edit1), "6",
+         [](const ConfigBlock& b) -> double { return b.SpecTopPointDownStep; }},
+        {"Edit4", onPage3(&TwCfg::Edit4), control(&TwCfg::Edit1), "7",
+         [](const ConfigBlock& b) -> double { return b.SpecBandDownStep; }},
+        {"Edit5", onPage3(&TwCfg::Edit5), control(&TwCfg::Edit1), "0.5",
+         [](const ConfigBlock& b) { return b.GainBase; }},
+        {"DeviceGain", inRow5(&TwCfg::TabSheet1, &TwCfg::lvdeviceedit, &TwCfg::DeviceGain), nullptr,
+         "0.5", [](const ConfigBlock& b) { return b.DeviceFreqBand[5].Gain; }},
+        {"UiGainEdit", inRow5(&TwCfg::TabSheet2, &TwCfg::lvUiFreqEdit, &TwCfg::UiGainEdit), nullptr,
+         "50", [](const ConfigBlock& b) { return b.UIFreqBand[5].Gain; }},
+    };
+    enum Way { kTab, kClick, kEnter, kClose };
+    const char* const wayNames[] = {"Tab", "a click elsewhere", "Enter", "the close button"};
+    const ConfigBlock original = c;
+    for (Way way : {kTab, kClick, kEnter, kClose}) {
+        for (const Field& field : fields) {
+            SCOPED_TRACE(std::string(field.name) + " left by " + wayNames[way]);
+            c = original;
+            WithDialog([&](TwCfg& dialog) {
+                TEdit* edit = field.open(dialog);
+                Type(edit, field.text);
+                switch (way) {
+                    case kTab:
+                        QTest::keyClick(edit->Widget(), Qt::Key_Tab);
+                        break;
+                    case kClick:
+                        if (field.elsewhere) {
+                            ClickMovingTheFocus(*field.elsewhere(dialog), 5, 5);
+                        } else {
+                            TListView* list = dialog.PageControl1->ActivePage() == dialog.TabSheet1
+                                                  ? dialog.lvdeviceedit
+                                                  : dialog.lvUiFreqEdit;
+                            const TRect cell = list->CellRect(8, 0);
+                            ClickMovingTheFocus(*list, cell.Left + 5, cell.Top + 3);
+                        }
+                        break;
+                    case kEnter:
+                        Enter(edit);
+                        break;
+                    case kClose:
+                        break;  // WithDialog closes it
+                }
+                if (way != kClose) {
+                    EXPECT_EQ(field.value(c), std::stod(field.text));
+                }
+            });
+            EXPECT_EQ(field.value(c), std::stod(field.text));
+            EXPECT_EQ(field.value(Saved()), std::stod(field.text));
+        }
+    }
+}
+
+// ----------------------------------------------------------------- effects
+
+// Following the system volume, from the settings file at start and from
+// the check box while the dialog is open, scales what is captured.
+TEST_F(SettingsDialog, FollowingTheSystemVolumeReachesTheCapture) {
+    const std::vector<std::uint8_t> loud = audio::ConstantFrames(200, 200, 2048);
+    // The newest sample that reached the transform, at half volume.
+    auto captured = [&] {
+        Play(loud, 2);
+        return int{form_->State->SampleWindow.back()};
+    };
+    for (bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        source_ = std::make_shared<audio::GeneratedSource>(kRate, 0.5f);
+        TForm1& form = StartShown(std::string("AutoAdjVolume=") + (stored ? "1" : "0") + "\n");
+        EXPECT_EQ(captured(), stored ? 100 : 200);
+        WithDialog([&](TwCfg& dialog) {
+            ASSERT_EQ(dialog.CheckBox1->Checked(), stored);
+            for (bool follow : {!stored, stored}) {
+                ClickAt(*dialog.CheckBox1, dialog.CheckBox1->Width() - 8,
+                        dialog.CheckBox1->Height() / 2);
+                ASSERT_EQ(dialog.CheckBox1->Checked(), follow);
+                EXPECT_EQ(form.State->ConfigBlock.AutoAdjVolume, follow);
+                EXPECT_EQ(captured(), follow ? 100 : 200);
+            }
+        });
+        EXPECT_EQ(Saved().AutoAdjVolume, stored);
+    }
 }
 
 }  // namespace

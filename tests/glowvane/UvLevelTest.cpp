@@ -78,6 +78,17 @@ TEST_F(ComputeUvLevelTest, FollowingTheVolumeTakesTheChannelLevels) {
     EXPECT_NEAR(UvLevel(), 102.51, 0.005);  // (100 + 50) / 2 x 0.8 = 60
 }
 
+// The settings' gain base shapes the level: 60 / (60 / 255 + gain base).
+TEST_F(ComputeUvLevelTest, TheSettingsGainBaseShapesTheLevel) {
+    state_->ConfigBlock.AutoAdjVolume = true;
+    for (const auto& [gainBase, expected] :
+         {std::pair{0.01, 244.60}, std::pair{0.35, 102.51}, std::pair{1.0, 48.57}}) {
+        state_->ConfigBlock.GainBase = gainBase;
+        ComputeUvLevel(*state_, audio_);
+        EXPECT_NEAR(UvLevel(), expected, 0.005) << gainBase;
+    }
+}
+
 TEST_F(ComputeUvLevelTest, OtherwiseTheWindowsSwing) {
     state_->SampleWindow[17] = 200;
     state_->SampleWindow[4000] = 50;

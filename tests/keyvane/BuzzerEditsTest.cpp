@@ -1,9 +1,13 @@
-// The buzzer settings' edits: the key filter and the range check on leaving
-// them. The window is shown, as focus and typing need it; no device is used.
+// The buzzer settings' edits: the key filter, the range check on leaving
+// them, and what is typed kept however they are left. The window is shown, as
+// focus and typing need it; no device is used.
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
+
+#include "KeyPresses.h"
 #include "KeyvaneFixture.h"
 
 namespace {
@@ -56,10 +60,13 @@ TEST_F(BuzzerEdits, LeavingAnEditChecksItsRange) {
         const char* after;
     };
     const Case cases[] = {
-        {0, "4001", 677, "1396"}, {0, "199", 677, "1396"}, {0, "200", 0, "200"},
-        {0, "4000", 0, "4000"},   {1, "", 678, "50"},      {1, "5000", 0, "5000"},
-        {1, "0", 678, "50"},      {2, "300", 679, "10"},   {2, "255", 0, "255"},
-        {3, "256", 680, "200"},   {3, "1", 0, "1"},
+        {0, "4001", 677, "1396"}, {0, "199", 677, "1396"},  {0, "200", 0, "200"},
+        {0, "4000", 0, "4000"},   {0, "9999", 677, "1396"}, {1, "", 678, "50"},
+        {1, "5000", 0, "5000"},   {1, "5001", 678, "50"},   {1, "9999", 678, "50"},
+        {1, "0", 678, "50"},      {1, "1", 0, "1"},         {2, "300", 679, "10"},
+        {2, "255", 0, "255"},     {2, "256", 679, "10"},    {2, "0", 679, "10"},
+        {2, "1", 0, "1"},         {3, "256", 680, "200"},   {3, "255", 0, "255"},
+        {3, "0", 680, "200"},     {3, "1", 0, "1"},
     };
     TMainForm& form = Start();
     for (const Case& c : cases) {
@@ -86,6 +93,46 @@ TEST_F(BuzzerEdits, LeavingAnEditChecksItsRange) {
     EXPECT_TRUE(form.Edit_Freq->Focused());
     EXPECT_EQ(static_cast<QLineEdit*>(form.Edit_Freq->Widget())->selectedText().toStdString(),
               "1396");
+}
+
+// What the user typed stays in the edit however it is left: by Tab, by a
+// click into another edit, by Enter, and by going to another tab and back.
+TEST_F(BuzzerEdits, TypedValuesSurviveLeavingTheEdit) {
+    TMainForm& form = Start();
+    form.Show();
+    form.PageControl1->SetActivePage(form.TabSheet13);
+    QApplication::setActiveWindow(form.Widget());
+    const std::vector<std::string> typed = {"3210", "4321", "123", "45"};
+    const auto type = [&](std::size_t tag) {
+        TEdit* edit = form.BuzzerEdits[tag];
+        edit->SetFocus();
+        edit->SelectAll();
+        QTest::keyClicks(edit->Widget(), QString::fromStdString(typed[tag]));
+        return edit;
+    };
+    const std::function<void(TEdit*)> leave[] = {
+        [&](TEdit*) { PressKey(form, Qt::Key_Tab); },
+        [&](TEdit* edit) {
+            TEdit* other = edit == form.Edit_Freq ? form.Edit_PlayTime : form.Edit_Freq;
+            QTest::mouseClick(other->Widget(), Qt::LeftButton);
+        },
+        [&](TEdit*) { PressKey(form, Qt::Key_Return); },
+        [&](TEdit*) {
+            ClickTab(form.PageControl1, form.TabSheet10);
+            ClickTab(form.PageControl1, form.TabSheet13);
+        },
+    };
+    for (std::size_t way = 0; way < std::size(leave); ++way) {
+        for (std::size_t tag = 0; tag < typed.size(); ++tag) {
+            for (TEdit* edit : form.BuzzerEdits) {
+                edit->SetText("250");
+            }
+            TEdit* edit = type(tag);
+            leave[way](edit);
+            EXPECT_EQ(edit->Text(), typed[tag]) << "way " << way << " " << edit->Name();
+        }
+    }
+    EXPECT_TRUE(modal_.BoxTexts().empty());
 }
 
 }  // namespace

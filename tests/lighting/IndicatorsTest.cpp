@@ -2,9 +2,12 @@
 // the block, Apply and the action uploads on the wire, and the LED labels
 // through a change of language.
 #include <cstring>
+#include <functional>
 
 #include "FuncSelect.h"
 #include "IndicatorRecord.h"
+#include "KeyTableWalker.h"
+#include "LedSelect.h"
 #include "LightingEditorsFixture.h"
 #include "ProtocolCodes.h"
 
@@ -289,4 +292,182 @@ TEST_F(Indicators, ChangeOfLanguageKeepsTheChosenLedInTheLabels) {
     EXPECT_GT(caps.size(), form.LookupText(88).size());
     EXPECT_EQ(form.Indicators[2].LedLabel->Caption(), form.LookupText(94) + "17");
     EXPECT_NE(form.LookupText(94), english);  // the texts did change
+}
+
+namespace {
+
+// Where the records lie in the lighting block, by indicator (CAPS, SCROLL,
+// NUM): the light records from 51 and the action records from 334, 9 bytes
+// each.
+constexpr std::size_t kRecordAt[] = {51, 60, 69};
+constexpr std::size_t kActionAt[] = {334, 343, 352};
+
+// A block whose indicator records are all off, on a switch LED, following
+// nothing, with effect 0 and no colour, and whose actions are all off with
+// a function in both slots.
+LightingBlock PlainIndicators(LightingBlock block) {
+    for (const std::size_t at : kRecordAt) {
+        std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at), 9, 0);
+    }
+    for (const std::size_t at : kActionAt) {
+        const std::uint8_t action[9] = {0, KF_KEY, 0x04, 0, 0, KF_KEY, 0x06, 0, 0};
+        std::copy(std::begin(action), std::end(action),
+                  block.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return block;
+}
+
+bool Within(const TControl* control, const TControl* group) {
+    for (const TControl* at = control; at != nullptr; at = at->Parent()) {
+        if (at == group) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// Every control of an indicator, on each of the three, changes its own
+// record as the layout says, and Apply sends that record under its own
+// index; every other byte of the block, here and on the keyboard, stays.
+TEST_F(Indicators, EachIndicatorsControlsReachItsOwnRecordOnly) {
+    TMainForm& form = Connected();
+    std::vector<KeyCell> keys;
+    for (const KeyCell& key : KeyTableCells(form.HwConfigImage, 1.0F)) {
+        if (!form.IsHiddenKey(key.KeyNumber)) {
+            keys.push_back(key);
+        }
+    }
+    ASSERT_GT(keys.size(), 20U);
+    const KeyCell& key = keys[20];
+    struct Case {
+        const char* What;
+        std::function<void(const TMainForm::IndicatorControls&)> Do;
+        std::function<void(std::uint8_t* record)> Expect;
+    };
+    const Case cases[] = {
+        {"on", [](const auto& c) { c.On->SetChecked(true); }, [](std::uint8_t* r) { r[0] = 0x01; }},
+        {"follow", [](const auto& c) { c.Follow->SetChecked(true); },
+         [](std::uint8_t* r) { r[0] = 0x08; }},
+        {"effect 2 on a WS2812 LED",
+         [](const auto& c) {
+             c.Ws2812->SetChecked(true);
+             c.Effects[2]->SetChecked(true);
+         },
+         [](std::uint8_t* r) { r[0] = 0x22; }},
+        {"colour",
+         [&](const auto& c) {
+             modal_.AnswerColor(RGB(0x11, 0x22, 0x33));
+             ClickAt(*c.Swatch, 3, 3);
+         },
+         [](std::uint8_t* r) {
+             r[1] = 0x11;
+             r[2] = 0x22;
+             r[3] = 0x33;
+         }},
+        {"WS2812 LED 17",
+         [&](const auto& c) {
+             c.Ws2812->SetChecked(true);
+             modal_.AnswerForm([](TForm& picker) {
+                 for (int i = 0; i < picker.ControlCount(); ++i) {
+                     auto* button = dynamic_cast<TButton*>(picker.Controls(i));
+                     if (button != nullptr && button->Caption() == "17") {
+                         ClickAt(*button, 5, 5);
+                     }
+                 }
+             });
+             Press(c.Choose);
+         },
+         [](std::uint8_t* r) {
+             r[0] = 0x02;
+             r[4] = 17;
+         }},
+        {"switch LED",
+         [&](const auto& c) {
+             modal_.AnswerForm([&](TForm& shown) {
+                 for (TImage* image : dynamic_cast<TLedSel&>(shown).KeyImages()) {
+                     if (image->Tag() == key.KeyNumber) {
+                         ClickAt(*image, 3, 3);
+                     }
+                 }
+             });
+             Press(c.Choose);
+         },
+         [&](std::uint8_t* r) {
+             r[5] = key.LedFirst;
+             r[6] = key.LedSecond;
+             r[7] = static_cast<std::uint8_t>(key.Column);
+             r[8] = static_cast<std::uint8_t>(key.Row);
+         }},
+    };
+    for (int i = 0; i < indicator::kCount; ++i) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + " of indicator " + std::to_string(i));
+            const LightingBlock before = PlainIndicators(DeviceLighting());
+            GiveLighting(form, before);
+            const auto& controls = form.Indicators.at(static_cast<std::size_t>(i));
+            // What the user sees in the indicator's group is what is used.
+            for (TControl* control : std::initializer_list<TControl*>{
+                     controls.On, controls.SwitchLed, controls.Ws2812, controls.Follow,
+                     controls.Effects[2], controls.Swatch, controls.Choose, controls.Apply}) {
+                EXPECT_TRUE(Within(control, controls.Group)) << control->Name();
+            }
+            c.Do(controls);
+            recorder_->Clear();
+            Press(controls.Apply);
+            ASSERT_TRUE(PumpUntil([&] { return SentWith(CMD_SET_INDICATOR).size() == 1; }));
+            LightingBlock expected = before;
+            c.Expect(&expected.at(kRecordAt[i]));
+            EXPECT_EQ(form.LightingBlock, expected);
+            const SentFrame frame = SentWith(CMD_SET_INDICATOR)[0];
+            EXPECT_EQ(frame[1], i);
+            EXPECT_TRUE(std::equal(frame.begin() + 2, frame.begin() + 11,
+                                   expected.begin() + static_cast<std::ptrdiff_t>(kRecordAt[i])));
+            EXPECT_TRUE(PumpUntil([&] { return DeviceLighting() == expected; }));
+        }
+    }
+}
+
+// Likewise the action controls: each reaches its own action record, and its
+// upload sends that record under its own index.
+TEST_F(Indicators, EachIndicatorsActionControlsReachItsOwnRecordOnly) {
+    TMainForm& form = Connected();
+    struct Case {
+        const char* What;
+        std::function<void(const TMainForm::IndicatorActionControls&)> Do;
+        std::function<void(std::uint8_t* record)> Expect;
+    };
+    const Case cases[] = {
+        {"enabled", [](const auto& c) { c.Enabled->SetChecked(true); },
+         [](std::uint8_t* r) { r[0] = 1; }},
+        {"lit function cleared", [](const auto& c) { ClickAt(*c.Lit, 5, 5, mbRight); },
+         [](std::uint8_t* r) { r[1] = r[2] = 0; }},
+        {"dark function cleared", [](const auto& c) { ClickAt(*c.Dark, 5, 5, mbRight); },
+         [](std::uint8_t* r) { r[5] = r[6] = 0; }},
+    };
+    for (int i = 0; i < indicator::kCount; ++i) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.What) + " of indicator " + std::to_string(i));
+            const LightingBlock before = PlainIndicators(DeviceLighting());
+            GiveLighting(form, before);
+            const auto& controls = form.IndicatorActions.at(static_cast<std::size_t>(i));
+            for (TControl* control : std::initializer_list<TControl*>{
+                     controls.Lit, controls.Dark, controls.Enabled, controls.Upload}) {
+                EXPECT_TRUE(Within(control, controls.Group)) << control->Name();
+            }
+            c.Do(controls);
+            LightingBlock expected = before;
+            c.Expect(&expected.at(kActionAt[i]));
+            EXPECT_EQ(form.LightingBlock, expected);
+            recorder_->Clear();
+            Press(controls.Upload);
+            const std::vector<SentFrame> sent = SentWith(CMD_WRITE_INDICATOR_ACTION);
+            ASSERT_EQ(sent.size(), 1U);
+            EXPECT_EQ(sent[0][2], i);  // the value field names the record
+            EXPECT_TRUE(std::equal(sent[0].begin() + 8, sent[0].begin() + 17,
+                                   expected.begin() + static_cast<std::ptrdiff_t>(kActionAt[i])));
+            EXPECT_EQ(DeviceLighting(), expected);
+        }
+    }
 }

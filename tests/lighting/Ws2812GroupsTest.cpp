@@ -318,3 +318,146 @@ TEST_F(Ws2812Groups, MalformedRecordsAreShownAndWrittenWithinBounds) {
         EXPECT_EQ(DeviceLighting(), form.LightingBlock);
     }
 }
+
+namespace {
+
+// Group 2 lies at 118 + 2 x 54 = 226 in the block, group 3 at 280.
+constexpr std::size_t kGroup2 = 226;
+constexpr std::size_t kGroup3 = 280;
+
+}  // namespace
+
+// Each effect button stands for its own effect number, both ways: the
+// record's effect selects it, and storing with it selected writes that
+// number, for a group other than the first.
+TEST_F(Ws2812Groups, EachEffectButtonIsItsOwnEffectNumber) {
+    const std::pair<TRadioButton * TMainForm::*, int> buttons[] = {
+        {&TMainForm::RadioButton23, 0}, {&TMainForm::RadioButton19, 1},
+        {&TMainForm::RadioButton20, 2}, {&TMainForm::RadioButton21, 3},
+        {&TMainForm::RadioButton22, 4}, {&TMainForm::RadioButton29, 5},
+        {&TMainForm::RadioButton30, 6}, {&TMainForm::RadioButton31, 7},
+        {&TMainForm::RadioButton32, 8}, {&TMainForm::RadioButton33, 9},
+    };
+    TMainForm& form = Connected();
+    ClickItem(form.WsLBGroupSel, 2);
+    for (const auto& [member, effect] : buttons) {
+        TRadioButton* button = form.*member;
+        SCOPED_TRACE(button->Name());
+        LightingBlock block = DeviceLighting();
+        ListLeds(block, 2, {20});
+        block.at(kGroup2 + 3) = static_cast<std::uint8_t>(effect);
+        GiveLighting(form, block);
+        for (const auto& [other, unused] : buttons) {
+            EXPECT_EQ((form.*other)->Checked(), other == member) << (form.*other)->Name();
+        }
+        block.at(kGroup2 + 3) = static_cast<std::uint8_t>((effect + 1) % 10);
+        GiveLighting(form, block);
+        button->SetChecked(true);
+        recorder_->Clear();
+        Press(form.Button33);
+        const std::vector<SentFrame> sent = SentWith(CMD_WRITE_WS_GROUP);
+        ASSERT_EQ(sent.size(), 1U);
+        EXPECT_EQ(sent[0][2], 2);
+        EXPECT_EQ(sent[0][8 + 3], effect);
+        EXPECT_EQ(form.LightingBlock.at(kGroup2 + 3), effect);
+    }
+}
+
+// Each colour slot of a group other than the first reaches its own three
+// bytes (slot k at 42 + 3k of the record) and nothing else.
+TEST_F(Ws2812Groups, EachColourSlotReachesItsOwnBytes) {
+    TMainForm& form = Connected();
+    ClickItem(form.WsLBGroupSel, 2);
+    TImage* images[] = {form.Image4, form.Image5, form.Image6, form.Image7};
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(images[k]->Name());
+        const LightingBlock before = DeviceLighting();
+        GiveLighting(form, before);
+        modal_.AnswerColor(RGB(10 + k, 20 + k, 30 + k));
+        ClickAt(*images[k], 5, 5);
+        LightingBlock expected = before;
+        const std::size_t at = kGroup2 + 42 + 3 * static_cast<std::size_t>(k);
+        expected.at(at) = static_cast<std::uint8_t>(10 + k);
+        expected.at(at + 1) = static_cast<std::uint8_t>(20 + k);
+        expected.at(at + 2) = static_cast<std::uint8_t>(30 + k);
+        EXPECT_EQ(form.LightingBlock, expected);
+        EXPECT_EQ(images[k]->Canvas()->Pixel(1, 1), RGB(10 + k, 20 + k, 30 + k));
+    }
+}
+
+// A group's brightness goes out held to 100, even when nothing of the
+// controls is stored into it (an empty LED list stores only the count and
+// the enabled byte): the value at the limit, one past it, and the largest
+// the byte holds.
+TEST_F(Ws2812Groups, BrightnessGoesOutHeldToItsMaximum) {
+    const std::pair<int, int> cases[] = {{0, 0}, {99, 99}, {100, 100}, {101, 100}, {255, 100}};
+    TMainForm& form = Connected();
+    ClickItem(form.WsLBGroupSel, 2);
+    for (const auto& [brightness, held] : cases) {
+        SCOPED_TRACE(brightness);
+        LightingBlock block = DeviceLighting();
+        ListLeds(block, 2, {});
+        block.at(kGroup2 + 4) = static_cast<std::uint8_t>(brightness);
+        GiveLighting(form, block);
+        EXPECT_EQ(form.WS2812_Brightness->Position(), held);
+        EXPECT_EQ(form.LightingBlock.at(kGroup2 + 4), held);
+        recorder_->Clear();
+        Press(form.Button33);
+        const std::vector<SentFrame> sent = SentWith(CMD_WRITE_WS_GROUP);
+        ASSERT_EQ(sent.size(), 1U);
+        EXPECT_EQ(sent[0][8 + 4], held);
+        EXPECT_EQ(DeviceLighting().at(kGroup2 + 4), held);
+    }
+}
+
+// The speed field is 16 bits; the bar runs 1 .. 64.
+TEST_F(Ws2812Groups, SpeedShowsWithinTheBarsRange) {
+    const std::pair<int, int> cases[] = {{1, 1},       {64, 64},     {65, 64},
+                                         {0x0101, 64}, {0xFFFF, 64}, {0, 1}};
+    TMainForm& form = Unconnected();
+    for (const auto& [speed, shown] : cases) {
+        LightingBlock block = DeviceLighting();
+        block.at(118) = static_cast<std::uint8_t>(speed);
+        block.at(119) = static_cast<std::uint8_t>(speed >> 8);
+        GiveLighting(form, block);
+        EXPECT_EQ(form.WS_Speed->Position(), shown) << speed;
+    }
+}
+
+// The controls stored into group 3, field by field where the record's
+// layout puts them, and every other byte of the block as it was, in the
+// window and on the keyboard.
+TEST_F(Ws2812Groups, TheLastGroupIsStoredWhereItsLayoutSays) {
+    TMainForm& form = Connected();
+    LightingBlock before = DeviceLighting();
+    ListLeds(before, 3, {20, 21});
+    GiveLighting(form, before);
+    ClickItem(form.WsLBGroupSel, 3);
+    ASSERT_EQ(form.CurrentWsGroup, 3);
+    before = form.LightingBlock;  // group 0 stored as it was left
+    form.RadioButton30->SetChecked(true);
+    form.WS_Speed->SetPosition(65);
+    form.CheckBox7->SetChecked(true);
+    form.RadioButton35->SetChecked(true);
+    form.WS2812_Brightness->SetPosition(101);
+    const int free = static_cast<int>(ItemsOf(form.WsLBLedSel).size());
+    ASSERT_EQ(form.WsLBLedSel->Items()[free - 1], "31");
+    ClickItem(form.WsLBLedSel, free - 1, true);
+    recorder_->Clear();
+    Press(form.Button33);
+
+    LightingBlock expected = before;
+    const std::uint8_t fields[] = {64, 0, 1, 6, 100, 1, 3};  // speed, on, effect, ..., count
+    std::copy(std::begin(fields), std::end(fields),
+              expected.begin() + static_cast<std::ptrdiff_t>(kGroup3));
+    const std::uint8_t leds[] = {20, 21, 31, 0xFF};
+    std::copy(std::begin(leds), std::end(leds),
+              expected.begin() + static_cast<std::ptrdiff_t>(kGroup3 + 10));
+    EXPECT_EQ(form.LightingBlock, expected);
+    const std::vector<SentFrame> sent = SentWith(CMD_WRITE_WS_GROUP);
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0][2], 3);
+    EXPECT_TRUE(std::equal(sent[0].begin() + 8, sent[0].begin() + 8 + 54,
+                           expected.begin() + static_cast<std::ptrdiff_t>(kGroup3)));
+    EXPECT_EQ(DeviceLighting(), expected);
+}
