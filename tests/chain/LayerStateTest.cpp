@@ -41,6 +41,40 @@ TEST_F(LayerStateEditor, ClicksSwitchLayersAndMoveTheTopPriority) {
     EXPECT_EQ(form.LayerState[9], 6);
 }
 
+// Each of the eight images reaches its own layer's byte and no other: a left
+// click switches byte 1 + n, a right click makes n the top layer (byte 0) and
+// switches it on; only image n changes its colour.
+TEST_F(LayerStateEditor, EachImageSwitchesItsOwnLayer) {
+    TMainForm& form = Start();
+    for (int n = 0; n < 8; ++n) {
+        form.LayerState = {0, 1, 1, 0, 1, 0, 1, 0, 1, 3};
+        form.DrawFLIcons();
+        std::vector<TColor> colours;
+        for (TImage* image : form.FLIcons) {
+            colours.push_back(Colour(image));
+        }
+        const auto at = static_cast<std::size_t>(1 + n);
+        LayerState expected = form.LayerState;
+        expected[at] = n == 0 ? 1 : expected[at] ^ 1;  // the top layer stays on
+        ClickAt(*form.FLIcons[static_cast<std::size_t>(n)], 5, 5, mbLeft);
+        EXPECT_EQ(form.LayerState, expected) << n;
+        if (n != 0) {
+            colours[static_cast<std::size_t>(n)] = expected[at] != 0 ? kOn : kOff;
+        }
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(Colour(form.FLIcons[static_cast<std::size_t>(k)]),
+                      colours[static_cast<std::size_t>(k)])
+                << n << " " << k;
+        }
+
+        ClickAt(*form.FLIcons[static_cast<std::size_t>(n)], 5, 5, mbRight);
+        expected[0] = static_cast<std::uint8_t>(n);
+        expected[at] = 1;
+        EXPECT_EQ(form.LayerState, expected) << n;
+        EXPECT_EQ(Colour(form.FLIcons[static_cast<std::size_t>(n)]), kTop) << n;
+    }
+}
+
 TEST_F(LayerStateEditor, ReplyIsShownAndAsksForTheLightingBlock) {
     struct Case {
         const char* name;
@@ -60,8 +94,14 @@ TEST_F(LayerStateEditor, ReplyIsShownAndAsksForTheLightingBlock) {
          {0, 1, 1, 0, 0, 0, 0, 0, 0, 8},
          5,
          0},
+        {"the last layers", {7, 0, 0, 0, 0, 0, 0, 0, 0, 7}, {7, 0, 0, 0, 0, 0, 0, 0, 1, 7}, 7, 7},
         // A top layer above 7 names no image: the layers show their own
         // bytes and nothing is written.
+        {"top layer 8 names none",
+         {8, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+         {8, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+         0,
+         -1},
         {"top layer 200 names none",
          {200, 0, 1, 0, 0, 0, 0, 0, 1, 2},
          {200, 0, 1, 0, 0, 0, 0, 0, 1, 2},

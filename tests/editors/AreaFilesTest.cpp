@@ -75,6 +75,30 @@ TEST_F(AreaFiles, SaveWritesMagicAndAreaAndLoadTakesItBack) {
               "FuncLayerData(*.FLCfg)|*.FLCfg|All file(*.*)|*.*");
 }
 
+// Each kind's file as the keyboard's other tools read it: its magic number's
+// two bytes, then exactly its area; and the dialogs' filter for it.
+TEST_F(AreaFiles, EachKindHasItsOwnMagicSizeAndFilter) {
+    struct Case {
+        const AreaFileKind& kind;
+        const char* magic;
+        std::size_t size;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {kFunctionLayerFile, "\x10\x86", 1408, "FuncLayerData(*.FLCfg)|*.FLCfg|All file(*.*)|*.*"},
+        {kTriggerLayerFile, "\x11\x86", 2832, "TrigLayerData(*.TLCfg)|*.TLCfg|All file(*.*)|*.*"},
+        {kMacroGroupFile, "\x12\x86", 2048, "MacroData(*.MCfg)|*.MCfg|All file(*.*)|*.*"},
+        {kLockKeyFile, "\x13\x86", 1024, "KeyLockData(*.KCfg)|*.KCfg|All file(*.*)|*.*"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> area = Pattern(c.size, 4);
+        ASSERT_EQ(WriteAreaFile(Path("kind"), c.kind, area.data()), AreaFileResult::Ok);
+        EXPECT_EQ(ReadFile("kind"), std::string(c.magic, 2) + std::string(area.begin(), area.end()))
+            << c.filter;
+        EXPECT_EQ(AreaFileFilter(c.kind), c.filter);
+    }
+}
+
 TEST_F(AreaFiles, ABadFileLeavesTheAreaAsItWas) {
     ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
     fs::create_directory(folder_ / "folder");

@@ -207,8 +207,11 @@ TButton* KeyButton(TFuncSel& picker, int usage) {
     return nullptr;
 }
 
+// Each choice of the picker on a layer that is not the first lands in its
+// slot of that layer and nowhere else, and goes up to that layer.
 TEST_F(FunctionLayers, PickerChoicesLandInTheirSlots) {
     TMainForm& form = Connected();
+    constexpr int kShown = 5;
     const int key = form.FunctionLayerIcons[20]->Tag();
     const std::size_t a = SlotAOffset(key);
     const std::size_t b = SlotBOffset(key);
@@ -220,20 +223,20 @@ TEST_F(FunctionLayers, PickerChoicesLandInTheirSlots) {
         std::array<std::uint8_t, 4> slotB;  // from {18, 4, 5, 6}
     };
     const auto key4 = [](TFuncSel& p) { KeyButton(p, 0x04)->Click(); };
+    const auto button = [](const char* name) {
+        return [name](TFuncSel& p) { static_cast<TButton*>(p.FindComponent(name))->Click(); };
+    };
     const Case cases[] = {
         // A keyboard or media key for slot A serves slot B too.
         {"key for A", false, key4, {KF_KEY, 0x04, 0, 0}, {KF_KEY, 0x04, 0, 0}},
         {"media key for A",
          false,
-         [](TFuncSel& p) { static_cast<TButton*>(p.FindComponent("Button114"))->Click(); },
+         button("Button114"),
          {KF_MEDIA_KEY, 0, 0xE2, 0},
          {KF_MEDIA_KEY, 0, 0xE2, 0}},
         // Anything else is set for its own slot.
-        {"other for A",
-         false,
-         [](TFuncSel& p) { static_cast<TButton*>(p.FindComponent("Button131"))->Click(); },
-         {KF_FN_KEY_MASTER, 1, 0xE9, 0},
-         {18, 4, 5, 6}},
+        {"other for A", false, button("Button131"), {KF_FN_KEY_MASTER, 1, 0xE9, 0}, {18, 4, 5, 6}},
+        {"Disable Key for A", false, button("Button10"), {KF_DISABLE_KEY, 0, 0, 0}, {18, 4, 5, 6}},
         {"key for B", true, key4, {KF_MEDIA_KEY, 0, 0xE9, 0}, {KF_KEY, 0x04, 0, 0}},
         // Closed without a choice: nothing, not even the copy into slot B.
         {"no choice on A",
@@ -243,29 +246,103 @@ TEST_F(FunctionLayers, PickerChoicesLandInTheirSlots) {
          {18, 4, 5, 6}},
         {"no choice on B", true, [](TFuncSel&) {}, {KF_MEDIA_KEY, 0, 0xE9, 0}, {18, 4, 5, 6}},
     };
+    const auto keyboard = SimAreas().fnLayers;
     for (const Case& c : cases) {
-        Layer layer = SimLayer(0);
+        std::array<Layer, kFunctionLayers> layers;
+        for (int l = 0; l < kFunctionLayers; ++l) {
+            layers[static_cast<std::size_t>(l)] = Pattern(l);
+        }
+        Layer& layer = layers[kShown];
         SetSlot(layer, a, {KF_MEDIA_KEY, 0, 0xE9, 0});
         SetSlot(layer, b, {18, 4, 5, 6});
-        form.FunctionLayer[0] = layer;
-        Select(form, 0);
+        form.FunctionLayer = layers;
+        Select(form, kShown);
         modal_.ClearLog();
         modal_.AnswerForm([&](TForm& shown) { c.choose(static_cast<TFuncSel&>(shown)); });
         TImage* icon = IconOf(form, key);
         ClickAt(*icon, 5, c.upper ? 1 : icon->Height() - 2, mbLeft);
         ASSERT_EQ(modal_.Log().size(), 1u) << c.name;
         EXPECT_EQ(modal_.Log()[0].What, ScriptedModal::Shown::Form) << c.name;
-        EXPECT_EQ(Slot(form.FunctionLayer[0], a), c.slotA) << c.name;
-        EXPECT_EQ(Slot(form.FunctionLayer[0], b), c.slotB) << c.name;
+        EXPECT_EQ(Slot(form.FunctionLayer[kShown], a), c.slotA) << c.name;
+        EXPECT_EQ(Slot(form.FunctionLayer[kShown], b), c.slotB) << c.name;
         SetSlot(layer, a, c.slotA);
         SetSlot(layer, b, c.slotB);
-        EXPECT_EQ(form.FunctionLayer[0], layer) << c.name;
+        EXPECT_EQ(form.FunctionLayer, layers) << c.name;
         EXPECT_EQ(HintOf(form, key), ExpectedHint(form, layer, key)) << c.name;
 
-        // What the picker wrote is what the keyboard gets.
+        // What the picker wrote is what the keyboard gets, in that layer only.
+        auto expected = keyboard;
+        expected[kShown] = layer;
         Press(form.Button2);
-        ASSERT_TRUE(PumpUntil([&] { return SimLayer(0) == layer; })) << c.name;
+        ASSERT_TRUE(PumpUntil([&] { return SimAreas().fnLayers == expected; })) << c.name;
     }
+}
+
+// Both slots of a key that is not the first, and of the last key, at the
+// bytes where the keyboard keeps them (slot A at 4 x key, slot B at 704 +
+// 4 x key, counted here by hand): read from the keyboard into the right half
+// of the right icon, edited there, and written back to the keyboard and into
+// a file at the same bytes.
+TEST_F(FunctionLayers, SlotsLieAtTheirBytesOnTheWireAndInFiles) {
+    TMainForm& form = Connected();
+    constexpr int kShown = 3;
+    // The last key of the picture becomes key 175, the last the layer holds.
+    const KeyCell last = KeyTableCells(form.HwConfigImage, form.DpiScale).back();
+    form.HwConfigImage[kKeyTableOffset +
+                       (last.Column * kKeyTableRows + last.Row) * kKeyTableEntrySize + 8] = 175;
+    ASSERT_NE(IconOf(form, 37), nullptr);
+    struct KeySlot {
+        std::size_t at;
+        std::array<std::uint8_t, 4> bytes;
+    };
+    const KeySlot placed[] = {
+        {148, {KF_KEY, 0x04, 0, 0}},        // key 37, slot A
+        {852, {KF_MEDIA_KEY, 0, 0xE2, 0}},  // key 37, slot B
+        {700, {KF_KEY, 0x05, 0, 0}},        // key 175, slot A
+        {1404, {KF_MACRO_RUN, 9, 0, 0}},    // key 175, slot B
+    };
+    Layer keyboard{};
+    for (const KeySlot& slot : placed) {
+        SetSlot(keyboard, slot.at, slot.bytes);
+    }
+    SetSimLayer(kShown, keyboard);
+    Select(form, kShown);
+    Press(form.Button1);
+    ASSERT_TRUE(PumpUntil([&] { return form.Button1->Enabled(); }));
+    ASSERT_EQ(form.FunctionLayer[kShown], keyboard);
+    RunDeferredCalls();
+    const auto hint = [&](const std::array<std::uint8_t, 4>& upper,
+                          const std::array<std::uint8_t, 4>& lower) {
+        KeyFunction b{upper[0], upper[1], upper[2], upper[3]};
+        KeyFunction a{lower[0], lower[1], lower[2], lower[3]};
+        std::string up;
+        std::string down;
+        form.KeyFunctionDescription(&b, 0, up);
+        form.KeyFunctionDescription(&a, 0, down);
+        return Text(220) + up + "\r\n" + Text(221) + down;
+    };
+    EXPECT_EQ(HintOf(form, 37), hint(placed[1].bytes, placed[0].bytes));
+    EXPECT_EQ(HintOf(form, 175), hint(placed[3].bytes, placed[2].bytes));
+
+    // The middle button on the lower half of key 37, the right one on the
+    // upper half of key 175.
+    TImage* icon = IconOf(form, 37);
+    ClickAt(*icon, 5, icon->Height() - 2, mbMiddle);
+    icon = IconOf(form, 175);
+    ClickAt(*icon, 5, 1, mbRight);
+    Layer expected = keyboard;
+    expected[148] = KF_DISABLE_KEY;
+    std::fill(expected.begin() + 1404, expected.end(), 0);
+    EXPECT_EQ(form.FunctionLayer[kShown], expected);
+
+    auto written = SimAreas().fnLayers;
+    written[kShown] = expected;
+    Press(form.Button2);
+    ASSERT_TRUE(PumpUntil([&] { return SimAreas().fnLayers == written; }));
+    modal_.AnswerFile((folder_ / "three.FLCfg").string());
+    Press(form.Button5);
+    EXPECT_EQ(ReadFile("three.FLCfg"),
+              std::string("\x10\x86", 2) + std::string(expected.begin(), expected.end()));
 }
 
 // A reply (or a new hardware description) may rebuild the picture while the
@@ -290,24 +367,46 @@ TEST_F(FunctionLayers, APictureRebuiltWhileThePickerIsOpen) {
     EXPECT_EQ(form.Panel9->ControlCount(), static_cast<int>(form.FunctionLayerIcons.size()));
 }
 
+// Clear asks, then empties the layer shown and no other.
 TEST_F(FunctionLayers, ClearAsksFirst) {
     TMainForm& form = Connected();
-    Select(form, 0);
-    const Layer before = form.FunctionLayer[0] = SimLayer(0);
+    constexpr int kShown = 4;
+    std::array<Layer, kFunctionLayers> layers;
+    for (int l = 0; l < kFunctionLayers; ++l) {
+        layers[static_cast<std::size_t>(l)] = Pattern(l);
+    }
+    form.FunctionLayer = layers;
+    Select(form, kShown);
     modal_.AnswerBoxWithKey(BoxKey::Escape);  // Escape means No
     Press(form.Button3);
     ASSERT_EQ(modal_.Log().size(), 1u);
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Text, Text(222));
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Caption, "Warning");
     EXPECT_EQ(modal_.Log()[0].BoxRequest.Flags, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_EQ(form.FunctionLayer[0], before);
+    EXPECT_EQ(form.FunctionLayer, layers);
 
     modal_.AnswerBox(IDYES);
     Press(form.Button3);
-    EXPECT_EQ(form.FunctionLayer[0], Layer{});
+    layers[kShown] = Layer{};
+    EXPECT_EQ(form.FunctionLayer, layers);
     EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Layer{}, 16));
+    auto expected = SimAreas().fnLayers;
+    expected[kShown] = Layer{};
     Press(form.Button2);
-    ASSERT_TRUE(PumpUntil([&] { return SimLayer(0) == Layer{}; }));
+    ASSERT_TRUE(PumpUntil([&] { return SimAreas().fnLayers == expected; }));
+}
+
+// Each of the eight selectors shows its own layer.
+TEST_F(FunctionLayers, EachSelectorShowsItsOwnLayer) {
+    TMainForm& form = Connected();
+    for (int l = 0; l < kFunctionLayers; ++l) {
+        form.FunctionLayer[static_cast<std::size_t>(l)] = Pattern(l);
+    }
+    for (int l : {7, 0, 3, 6, 1, 4, 2, 5}) {
+        Select(form, l);
+        EXPECT_EQ(form.CurrentFunctionLayer, l);
+        EXPECT_EQ(HintOf(form, 16), ExpectedHint(form, Pattern(l), 16)) << l;
+    }
 }
 
 TEST_F(FunctionLayers, UploadNeedsTheKeyboard) {

@@ -2,6 +2,7 @@
 // Clicks and looks into the trigger-layer tab's grids, as the window tests
 // of that tab use them.
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -33,13 +34,30 @@ inline TColor CellFill(MyListView& grid, int column, int row) {
     return grid.GridImage()->Canvas()->Pixel(at.X, at.Y);
 }
 
-// Bytes of every record, each different, enable bits mixed.
-inline TriggerLayerBytes TriggerPattern() {
+// Bytes of every record, each different, enable bits mixed; another seed
+// gives another layer.
+inline TriggerLayerBytes TriggerPattern(int seed = 0) {
     TriggerLayerBytes bytes{};
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        bytes[i] = static_cast<std::uint8_t>(i * 37 + 11 + static_cast<std::size_t>(seed) * 101);
     }
     return bytes;
+}
+
+// The layer the tab's tests edit: not the first, so that an edit or a
+// transfer that reaches layer 0 instead shows.
+inline constexpr int kEditedTriggerLayer = 5;
+
+// Every layer with bytes of its own: the edited one `edited`, layer l
+// TriggerPattern(l + 1).
+inline std::array<TriggerLayerBytes, kTriggerLayerCount> EveryTriggerLayer(
+    const TriggerLayerBytes& edited) {
+    std::array<TriggerLayerBytes, kTriggerLayerCount> layers{};
+    for (int l = 0; l < kTriggerLayerCount; ++l) {
+        layers[static_cast<std::size_t>(l)] = TriggerPattern(l + 1);
+    }
+    layers[kEditedTriggerLayer] = edited;
+    return layers;
 }
 
 // What a function cell shows for four bytes.

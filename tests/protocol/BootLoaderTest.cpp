@@ -3,7 +3,6 @@
 // defaults, and losing the device while flashing.
 #include <sys/stat.h>
 
-#include <QApplication>
 #include <atomic>
 #include <fstream>
 #include <memory>
@@ -11,6 +10,7 @@
 
 #include "KbdsimWindowFixture.h"
 #include "ProtocolCodes.h"
+#include "win/MessageWindow.h"
 
 namespace {
 
@@ -428,6 +428,20 @@ TEST_F(BootLoader, AMisfittingKeyboardIsSentToItsBootLoaderOnceARun) {
 // sent it to starts the keyboard's firmware, so that it types again; once a
 // firmware was sent to it, closing leaves it as it is; and a close asked for
 // while the firmware is written waits for the last report.
+// Closes a window when its message arrives.
+struct Closer : MessageWindow {
+    static constexpr std::uint32_t kClose = WM_USER + 1;
+    explicit Closer(TForm& form) : Form(form) {}
+    void Dispatch(TMessage& message) override {
+        if (message.Msg == kClose) {
+            Form.Close();
+            return;
+        }
+        MessageWindow::Dispatch(message);
+    }
+    TForm& Form;
+};
+
 TEST_F(BootLoader, ClosingFromItsOwnBootLoaderStartsTheFirmwareAndNeverCutsAFlash) {
     struct Case {
         const char* name;
@@ -448,17 +462,21 @@ TEST_F(BootLoader, ClosingFromItsOwnBootLoaderStartsTheFirmwareAndNeverCutsAFlas
         const std::vector<std::uint8_t> payload = Payload(20000);
         if (c.flash) {
             Choose(form, "fw.orv", FirmwareFile(payload));
+            // The user closes the window as the payload begins to go out:
+            // the writer's thread posts the click through the program's own
+            // message queue, which the pump of the upload handles.
+            Closer closer(form);
             if (c.whileFlashing) {
-                // The user closes the window as the payload begins to go out.
                 auto asked = std::make_shared<std::atomic<bool>>(false);
-                recorder_->SetBeforeWrite([&form, asked](const SentFrame& frame) {
+                const WindowHandle target = closer.Handle();
+                recorder_->SetBeforeWrite([target, asked](const SentFrame& frame) {
                     if (frame[0] == BL_CMD_FW_DATA && !asked->exchange(true)) {
-                        QMetaObject::invokeMethod(
-                            qApp, [&form] { form.Close(); }, Qt::QueuedConnection);
+                        PostMessage(target, Closer::kClose, 0, 0);
                     }
                 });
             }
             Press(form.Button46);
+            recorder_->SetBeforeWrite(nullptr);
             EXPECT_EQ(Flashed(), payload);
         }
         recorder_->Clear();

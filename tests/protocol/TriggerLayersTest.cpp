@@ -161,10 +161,12 @@ TEST_F(TriggerLayers, AReplyIsStoredIntoItsLayerAndShownOnlyIfThatLayerIsEdited)
 }
 
 // One click (and where a key cell is pending, a key of the picture) on each
-// kind of cell: exactly the bytes of that field change, the cell shows it,
-// and an upload puts exactly that layer into the keyboard.
+// kind of cell of a layer that is not the first: exactly the bytes of that
+// field change, in that layer only, the cell shows it, and an upload puts
+// exactly that layer into the keyboard.
 TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
     TMainForm& form = Connected();
+    Choose(form.ComboBox2, kEditedTriggerLayer);
     struct Case {
         int list, row, column;
         TMouseButton button;
@@ -211,8 +213,8 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
         {trigger::TwoInOnes, 2, 6, mbRight, 0, 12, {0, 0, 0, 0}, nullptr},
     };
     for (const Case& c : cases) {
-        form.TriggerLayer[0] = pattern;
-        form.RefreshTriggerLists(0);
+        form.TriggerLayer = EveryTriggerLayer(pattern);
+        form.RefreshTriggerLists(kEditedTriggerLayer);
         MyListView& grid = *form.TriggerListView(c.list);
         ClickCell(grid, c.column, c.row, c.button);
         if (c.key > 0) {
@@ -222,7 +224,8 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
         TriggerLayerBytes expected = pattern;
         const std::size_t record = trigger::Record(static_cast<trigger::List>(c.list), c.row - 1);
         std::copy(c.after.begin(), c.after.end(), expected.begin() + record + c.byte);
-        EXPECT_EQ(form.TriggerLayer[0], expected) << c.list << " " << c.row << " " << c.column;
+        EXPECT_EQ(form.TriggerLayer, EveryTriggerLayer(expected))
+            << c.list << " " << c.row << " " << c.column;
         const std::string shown =
             c.text != nullptr ? c.text
             : trigger::kListDesigns[c.list].column[c.column].kind == Column::Enable
@@ -234,17 +237,126 @@ TEST_F(TriggerLayers, ClicksEditExactlyTheirFieldAndTheUploadSendsIt) {
         EXPECT_EQ(grid.CellText(c.column, c.row), shown) << c.list << " " << c.column;
     }
 
-    // The last case's layer goes to the keyboard as it is.
+    // The last case's layer goes to the keyboard as it is, into its place.
+    auto expected = SimAreas().trigLayers;
+    expected[kEditedTriggerLayer] = form.TriggerLayer[kEditedTriggerLayer];
     const int before = SentCount(CMD_TRIG_LAYER_DATA);
     Press(form.Button7);
     EXPECT_TRUE(form.Button7->Enabled());
     EXPECT_EQ(SentCount(CMD_TRIG_LAYER_DATA) - before, 51);
-    ASSERT_TRUE(PumpUntil([&] {
-        const auto layer = SimLayer(0);
-        return std::equal(layer.begin(), layer.end(), form.TriggerLayer[0].begin());
-    }));
-    const auto other = SimLayer(1);
-    EXPECT_TRUE(std::all_of(other.begin(), other.end(), [](std::uint8_t b) { return b == 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return SimAreas().trigLayers == expected; }));
+}
+
+// Every field of a record that is not a list's first, at the byte where the
+// keyboard keeps it: read from the keyboard into its own cell, cleared by a
+// click on that cell, and written back to the keyboard and into a file at the
+// same byte. The offsets are counted by hand from the lists' places in the
+// layer (0, 112, 784, 1168, 2192) and their record sizes (14, 14, 6, 16, 10).
+TEST_F(TriggerLayers, EveryFieldLiesAtItsByteOnTheWireAndInFiles) {
+    struct Field {
+        int list, row, column;
+        Column kind;
+        std::size_t at;  // in the layer
+    };
+    const Field fields[] = {
+        // Fn key record 2 (row 3) at 28.
+        {trigger::FnKeys, 3, 1, Column::Enable, 29},
+        {trigger::FnKeys, 3, 2, Column::Key, 28},
+        {trigger::FnKeys, 3, 3, Column::Function, 30},
+        {trigger::FnKeys, 3, 4, Column::Function, 34},
+        {trigger::FnKeys, 3, 5, Column::Function, 38},
+        // Combination record 4 (row 5) at 168: enable and TKeyNum share byte 0.
+        {trigger::Combos, 5, 2, Column::Key, 169},
+        {trigger::Combos, 5, 3, Column::Count, 168},
+        {trigger::Combos, 5, 1, Column::Enable, 168},
+        {trigger::Combos, 5, 4, Column::Key, 170},
+        {trigger::Combos, 5, 5, Column::Key, 171},
+        {trigger::Combos, 5, 6, Column::Key, 172},
+        {trigger::Combos, 5, 7, Column::Key, 173},
+        {trigger::Combos, 5, 8, Column::Function, 174},
+        {trigger::Combos, 5, 9, Column::Function, 178},
+        // Repeat record 63 (row 64), the list's last, at 1162.
+        {trigger::Repeats, 64, 1, Column::Enable, 1163},
+        {trigger::Repeats, 64, 2, Column::Key, 1162},
+        {trigger::Repeats, 64, 3, Column::Count, 1163},
+        {trigger::Repeats, 64, 4, Column::Function, 1164},
+        // Two-in-one record 1 (row 2) at 1184.
+        {trigger::TwoInOnes, 2, 1, Column::Enable, 1185},
+        {trigger::TwoInOnes, 2, 2, Column::Key, 1184},
+        {trigger::TwoInOnes, 2, 3, Column::Time, 1186},
+        {trigger::TwoInOnes, 2, 4, Column::Function, 1188},
+        {trigger::TwoInOnes, 2, 5, Column::Function, 1192},
+        {trigger::TwoInOnes, 2, 6, Column::Function, 1196},
+        // Hold record 63 (row 64) at 2822: its last function ends the layer.
+        {trigger::Holds, 64, 3, Column::Count, 2823},
+        {trigger::Holds, 64, 1, Column::Enable, 2823},
+        {trigger::Holds, 64, 2, Column::Key, 2822},
+        {trigger::Holds, 64, 4, Column::Function, 2824},
+        {trigger::Holds, 64, 5, Column::Function, 2828},
+    };
+    TMainForm& form = Connected();
+    const TriggerLayerBytes keyboard = TriggerPattern(kEditedTriggerLayer);
+    SetSimLayer(kEditedTriggerLayer, keyboard);
+    Choose(form.ComboBox2, kEditedTriggerLayer);
+    Download(form);
+    const auto shown = [&](const Field& f, const TriggerLayerBytes& bytes) -> std::string {
+        const std::uint8_t* at = &bytes[f.at];
+        switch (f.kind) {
+            case Column::Enable:  // the Fn keys switch the whole byte, the others bit 0
+                return (f.list == trigger::FnKeys ? *at != 0 : (*at & 1) != 0) ? "ON" : "OFF";
+            case Column::Key:
+                return std::to_string(*at);
+            case Column::Count:
+                return std::to_string(*at >> 1);
+            case Column::Time:
+                return std::to_string(at[0] | at[1] << 8) + "ms";
+            default:
+                return Description(form, at);
+        }
+    };
+    for (const Field& f : fields) {
+        EXPECT_EQ(form.TriggerListView(f.list)->CellText(f.column, f.row), shown(f, keyboard))
+            << f.list << " " << f.column;
+    }
+
+    // A left click switches an enable cell, a right click clears any other.
+    const auto before = SimAreas().trigLayers;
+    TriggerLayerBytes expected = keyboard;
+    for (const Field& f : fields) {
+        std::uint8_t* at = &expected[f.at];
+        const TriggerLayerBytes previous = expected;
+        switch (f.kind) {
+            case Column::Enable:
+                *at = f.list == trigger::FnKeys ? (*at == 0 ? 1 : 0) : *at ^ 1;
+                break;
+            case Column::Count:
+                *at &= 1;
+                break;
+            case Column::Time:
+                at[0] = at[1] = 0;
+                break;
+            case Column::Function:
+                std::fill(at, at + 4, 0);
+                break;
+            default:
+                *at = 0;
+                break;
+        }
+        ASSERT_NE(expected, previous) << f.list << " " << f.column;  // the field held something
+        MyListView& grid = *form.TriggerListView(f.list);
+        ClickCell(grid, f.column, f.row, f.kind == Column::Enable ? mbLeft : mbRight);
+        EXPECT_EQ(form.TriggerLayer[kEditedTriggerLayer], expected) << f.list << " " << f.column;
+        EXPECT_EQ(grid.CellText(f.column, f.row), shown(f, expected)) << f.list << " " << f.column;
+    }
+
+    auto written = before;
+    written[kEditedTriggerLayer] = expected;
+    Press(form.Button7);
+    ASSERT_TRUE(PumpUntil([&] { return SimAreas().trigLayers == written; }));
+    modal_.AnswerFile((folder_ / "edited.TLCfg").string());
+    Press(form.Button10);
+    EXPECT_EQ(ReadFile("edited.TLCfg"),
+              std::string("\x11\x86", 2) + std::string(expected.begin(), expected.end()));
 }
 
 TEST_F(TriggerLayers, AKeyClickWritesOnlyIntoAPendingKeyCellOfTheListShown) {
@@ -307,6 +419,32 @@ TEST_F(TriggerLayers, TheKeyPictureShowsThePresentKeysLessTheFnAndLightingKeys) 
     ASSERT_TRUE(PumpUntil([&] { return form.RwHid->GetLinkState() == LINK_NONE; }));
     Choose(form.ComboBox1, 1);
     EXPECT_EQ(form.TriggerKeyImages, before);
+}
+
+// The picture labels its keys from the function layer chosen above it.
+TEST_F(TriggerLayers, TheKeyPictureLabelsTheChosenFunctionLayer) {
+    TMainForm& form = Connected();
+    ASSERT_FALSE(form.TriggerKeyImages.empty());
+    const int key = form.TriggerKeyImages.back()->Tag();
+    for (int l = 0; l < kFunctionLayers; ++l) {
+        FunctionLayerArea& layer = form.FunctionLayer[static_cast<std::size_t>(l)];
+        layer = {};
+        layer[SlotAOffset(key)] = KF_KEY;
+        layer[SlotAOffset(key) + 1] = static_cast<std::uint8_t>(0x04 + l);
+    }
+    for (int l : {6, 2}) {
+        Choose(form.ComboBox1, l);
+        const KeyFunction none{};
+        const KeyFunction chosen{KF_KEY, static_cast<std::uint8_t>(0x04 + l), 0, 0};
+        std::string upper;
+        std::string lower;
+        form.KeyFunctionDescription(&none, 0, upper);
+        form.KeyFunctionDescription(&chosen, 0, lower);
+        ASSERT_EQ(form.TriggerKeyImages.back()->Tag(), key);
+        EXPECT_EQ(form.TriggerKeyImages.back()->Hint(),
+                  Text(220) + upper + "\r\n" + Text(221) + lower)
+            << l;
+    }
 }
 
 TEST_F(TriggerLayers, EveryKeyOfAFullTableGetsItsImage) {
