@@ -105,6 +105,15 @@ TEST_F(Picker, EachControlWritesItsFunctionAndKeepsTheBytesItDoesNotName) {
         {"Button114", 0, {3, 0, 0xE2, 0}}, {"Button121", 3, {3, 0, 0x2A, 0x02}},
         {"Button114", 2, {3, 0, 0xE2, 0}, 4}, {"Button114", 2, {25, 0xE2, 0x00, 0x88}, 5},
         {"Button121", 2, {26, 0x2A, 0x02, 0x88}, 6},
+        {"Button13", 3, {3, 0, 0xB0, 0}}, {"Button104", 3, {3, 0, 0xB1, 0}},
+        {"Button125", 3, {3, 0, 0xB3, 0}}, {"Button126", 3, {3, 0, 0xB4, 0}},
+        {"Button112", 3, {3, 0, 0xB5, 0}}, {"Button124", 3, {3, 0, 0xB6, 0}},
+        {"Button110", 3, {3, 0, 0xB7, 0}}, {"Button11", 3, {3, 0, 0xE9, 0}},
+        {"Button12", 3, {3, 0, 0xEA, 0}}, {"Button115", 3, {3, 0, 0x92, 0x01}},
+        {"Button116", 3, {3, 0, 0x94, 0x01}}, {"Button123", 3, {3, 0, 0x21, 0x02}},
+        {"Button117", 3, {3, 0, 0x23, 0x02}}, {"Button118", 3, {3, 0, 0x24, 0x02}},
+        {"Button119", 3, {3, 0, 0x25, 0x02}}, {"Button122", 3, {3, 0, 0x26, 0x02}},
+        {"Button120", 3, {3, 0, 0x27, 0x02}},
         {"consumer 1", 1, {3, 0, 0x2A, 0x02}}, {"consumer 2", 1, {3, 0, 0, 0}},
         {"consumer 0", 2, {26, 48, 0, 0x88}, 6},
         // layers and switches
@@ -134,9 +143,15 @@ TEST_F(Picker, EachControlWritesItsFunctionAndKeepsTheBytesItDoesNotName) {
         {"Button154", 2, {27, 0x66, 0x77, 0x88}},
         {"Button155", 0, {18, 63, 0, 0x88}, 0, {{"ComboBox11", 63}}},
         {"Button156", 2, {20, 0x66, 0x2C, 0x01}, 0, {{"ComboBox13", 300}}},
+        {"Button156", 2, {20, 0x66, 0xFF, 0x01}, 0, {{"ComboBox13", 511}}},
         {"Button157", 2, {21, 5, 0xFF, 0x01}, 0, {{"ComboBox14", 5}, {"ComboBox15", 511}}},
+        {"Button157", 2, {21, 99, 0, 0}, 0, {{"ComboBox14", 99}}},
         // delays
-        {"Button158", 2, {22, 10, 0, 0}}, {"Button162", 2, {22, 80, 0, 0}},
+        {"Button158", 2, {22, 10, 0, 0}}, {"Button159", 2, {22, 20, 0, 0}},
+        {"Button160", 2, {22, 30, 0, 0}}, {"Button161", 2, {22, 50, 0, 0}},
+        {"Button162", 2, {22, 80, 0, 0}}, {"Button163", 2, {22, 100, 0, 0}},
+        {"Button164", 2, {22, 200, 0, 0}}, {"Button165", 2, {22, 0xF4, 0x01, 0}},
+        {"Button166", 2, {22, 0xE8, 0x03, 0}},
         {"Button167", 2, {22, 0xD0, 0x07, 0x00}},
         {"Button168", 2, {22, 0xE8, 0x03, 0}},  // the field's own 1000
         {"Button168", 2, {22, 0xFF, 0xFF, 0xFF}, 0, {}, "16777215"},
@@ -361,6 +376,39 @@ TEST_F(Picker, TheFreeDelayTakesOnlyTimesItCanWrite) {
     EXPECT_EQ(edit->Text(), "12345678");
     QTest::keyClick(edit->Widget(), Qt::Key_Backspace);
     EXPECT_EQ(edit->Text(), "1234567");
+}
+
+TEST_F(Picker, ATypedDelaySurvivesEachWayOfLeavingItsField) {
+    struct Leave {
+        const char* Way;
+        bool FocusMoves;  // Enter, and a tab shown again, leave it with the field
+        std::function<void(TFuncSel&)> Do;
+    };
+    const Leave ways[] = {
+        {"Tab", true, [](TFuncSel& p) { QTest::keyClick(p.Edit1->Widget(), Qt::Key_Tab); }},
+        {"Enter", false, [](TFuncSel& p) { QTest::keyClick(p.Edit1->Widget(), Qt::Key_Return); }},
+        {"another control", true, [](TFuncSel& p) { p.ComboBox13->SetFocus(); }},
+        {"another tab and back", false,
+         [](TFuncSel& p) {
+             ClickTab(p.PageControl1, p.TabSheet1);
+             ClickTab(p.PageControl1, p.TabSheet4);
+         }},
+    };
+    for (const Leave& leave : ways) {
+        Bytes bytes = kBefore;
+        Pick(bytes, 2, [&](TFuncSel& picker) {
+            picker.PageControl1->SetActivePage(picker.TabSheet4);
+            QApplication::setActiveWindow(picker.Widget());
+            picker.Edit1->SetFocus();
+            picker.Edit1->SelectAll();
+            QTest::keyClicks(picker.Edit1->Widget(), "2500");
+            leave.Do(picker);
+            EXPECT_EQ(picker.Edit1->Focused(), !leave.FocusMoves) << leave.Way;
+            EXPECT_EQ(picker.Edit1->Text(), "2500") << leave.Way;
+            Press(picker.Button168);
+        });
+        EXPECT_EQ(bytes, (Bytes{22, 0xC4, 0x09, 0})) << leave.Way;
+    }
 }
 
 TEST_F(Picker, TheMouseMovingIntoTheConsumerListGivesItTheFocus) {

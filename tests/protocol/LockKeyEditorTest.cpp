@@ -69,6 +69,13 @@ TEST_F(LockKeys, DownloadShowsEachStoredValueAsItsKeyOrEmpty) {
         {6, 0, 0x8010, {}},                          // a consumer usage below 0xB0
         {7, 7, 0x0003, {}},                          // a keyboard usage below 4
         {8, 1, 0x0504, {KF_KEY, 0x04, 0, 0}},        // only bits 0-7 count
+        // Each side of the first named usage of each kind, and the largest.
+        {9, 0, 0x80B0, {KF_MEDIA_KEY, 0, 0xB0, 0}},
+        {9, 1, 0x80AF, {}},
+        {9, 2, 0xFFFF, {KF_MEDIA_KEY, 0, 0xFF, 0x7F}},
+        {9, 3, 0x8000, {}},
+        {10, 4, 0x0004, {KF_KEY, 0x04, 0, 0}},
+        {10, 5, 0x00FF, {KF_KEY, 0xFF, 0, 0}},
     };
     for (const Case& c : cases) {
         SetSimKey(c.group, c.key, c.value);
@@ -110,7 +117,10 @@ TEST_F(LockKeys, StoringKeepsOnlyKeyboardAndMediaKeysInTheirCell) {
         {{KF_MEDIA_KEY, 0, 0xE9, 0x00}, 3, 5, 84, 0xE9, 0x80, true},
         {{KF_KEY, 0x04, 0, 0}, 1, 0, 0, 0x04, 0x00, true},
         {{KF_KEY, 0x2C, 0x12, 0x34}, 8, 63, 1022, 0x2C, 0x00, true},
-        {{KF_NONE, 0, 0, 0}, 2, 1, 18, 0, 0, false},  // the picker's empty result
+        {{KF_KEY, 0xFF, 0, 0}, 6, 9, 154, 0xFF, 0x00, true},
+        {{KF_MEDIA_KEY, 0, 0x2A, 0x02}, 4, 9, 150, 0x2A, 0x82, true},  // both bytes of the usage
+        {{KF_MEDIA_KEY, 0, 0xFF, 0x7F}, 5, 9, 152, 0xFF, 0xFF, true},  // the largest usage
+        {{KF_NONE, 0, 0, 0}, 2, 1, 18, 0, 0, false},                   // the picker's empty result
         {{KF_DELAY, 5, 0, 0}, 2, 2, 34, 0, 0, false},
         {{KF_KEY, 0x04, 0, 0}, 0, 3, 48, 0, 0, false},  // the group's own column
         {{KF_KEY, 0x04, 0, 0}, 9, 3, 64, 0, 0, false},
@@ -162,6 +172,28 @@ TEST_F(LockKeys, APickedKeyGoesToTheCellUnderTheMouse) {
     Transfer(form.Button18);
     EXPECT_EQ(GetLockKey(SimTable(), 5, 2), 0x80E2);
     EXPECT_EQ(SimTable(), form.LockKeyTable);
+}
+
+TEST_F(LockKeys, EachKeyColumnOfARowReachesItsOwnKey) {
+    TMainForm& form = Connected();
+    // Eight media keys, one a column, picked in row 40: key k at 640 + 2k.
+    const char* buttons[] = {"Button13",  "Button104", "Button125", "Button126",
+                             "Button112", "Button124", "Button110", "Button114"};
+    for (int column = 1; column <= kLockKeysPerGroup; ++column) {
+        AnswerPicker(buttons[column - 1]);
+        DoubleClick(form.LockKeyEdit, 40, column);
+    }
+    ::LockKeyTable expected{};
+    const std::uint8_t keys[] = {0xB0, 0x80, 0xB1, 0x80, 0xB3, 0x80, 0xB4, 0x80,
+                                 0xB5, 0x80, 0xB6, 0x80, 0xB7, 0x80, 0xE2, 0x80};
+    std::copy(std::begin(keys), std::end(keys), expected.begin() + 640);
+    EXPECT_EQ(form.LockKeyTable, expected);
+    EXPECT_EQ(Filled(form).size(), 8u);  // each shown in its own cell
+    EXPECT_EQ(form.LockKeyEdit->Cell(40, 1), Described({KF_MEDIA_KEY, 0, 0xB0, 0}, 1));
+    EXPECT_EQ(form.LockKeyEdit->Cell(40, 8), Described({KF_MEDIA_KEY, 0, 0xE2, 0}, 1));
+
+    Transfer(form.Button18);
+    EXPECT_EQ(SimTable(), expected);
 }
 
 TEST_F(LockKeys, PopupClearsTheCellTheGroupOrTheSelectedGroups) {

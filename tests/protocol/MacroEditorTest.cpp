@@ -106,21 +106,33 @@ TEST_F(Macros, UploadSendsTheShownGroupUnderItsNumberAndNoOther) {
     EXPECT_EQ(SimGroup(98), before);
 }
 
-TEST_F(Macros, PopupClearsTheStepUnderTheMouseOrExactlyTheSelectedSteps) {
+TEST_F(Macros, PopupClearsTheStepUnderTheMouseOrExactlyTheSelectedStepsOfTheShownGroup) {
     TMainForm& form = Connected();
+    // Every step of every group holds a delay with all four bytes set, so a
+    // clear that misses a byte, a step or the group on screen shows.
+    const KeyFunction delay{KF_DELAY, 0x11, 0x22, 0x33};
+    MacroGroup full;
     for (int step = 0; step < kMacroSteps; ++step) {
-        form.MacroGroup[0][MacroStepOffset(step)] = KF_MACRO_STOP;
+        std::memcpy(full.data() + 4 * step, &delay, sizeof delay);
     }
-    form.RefreshMacroEdit(0);
-    const std::string stop = Shown(0);
+    form.MacroGroup.fill(full);
+    constexpr int kShown = 37;
+    Choose(form.ComboBox4, kShown);
+    const std::string filled = Shown(0);
     auto cleared = [&] {
         std::vector<int> steps;
         for (int step = 0; step < kMacroSteps; ++step) {
-            if (Step(form, 0, step) == KeyFunction{}) {
+            if (Step(form, kShown, step) == KeyFunction{}) {
                 steps.push_back(step);
                 EXPECT_EQ(Shown(step), "") << step;
             } else {
-                EXPECT_EQ(Shown(step), stop) << step;
+                EXPECT_EQ(Step(form, kShown, step), delay) << step;
+                EXPECT_EQ(Shown(step), filled) << step;
+            }
+        }
+        for (int group = 0; group < kMacroGroupCount; ++group) {
+            if (group != kShown) {
+                EXPECT_EQ(form.MacroGroup[static_cast<std::size_t>(group)], full) << group;
             }
         }
         return steps;
@@ -159,8 +171,10 @@ TEST_F(Macros, APickedStepInTheLastRowOfGroup99ReachesThatGroupOfTheKeyboardAlon
     TMainForm& form = Connected();
     const kbdsim::DeviceAreas before = SimAreas();
     Choose(form.ComboBox4, 99);
+    // Ctrl leaves rows 5 and 6 selected above the row clicked.
+    Select(form.MacroEdit, {5, 6});
     AnswerPicker("Button158");  // a pause of 10 ms
-    DoubleClick(form.MacroEdit, 511, 1);
+    DoubleClick(form.MacroEdit, 511, 1, ssCtrl);
     ASSERT_EQ(modal_.Log().size(), 1u);
     const KeyFunction pause{KF_DELAY, 10, 0, 0};
     EXPECT_EQ(Step(form, 99, 511), pause);
