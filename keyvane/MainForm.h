@@ -156,6 +156,8 @@ public:
     // A reply that fills no area (a version): true when a download of it
     // waited, which it ends.
     bool TakeAnswer(std::uint8_t ReplyCode);
+    // Whether a download waits for a reply of ReplyCode.
+    bool DownloadWaits(std::uint8_t ReplyCode) const;
     // Ends the downloads waiting for ReplyCode (0: all); their buttons come on.
     void EndDownloads(std::uint8_t ReplyCode);
     // Where the block of a reply goes: the area of ReplyCode with index Index;

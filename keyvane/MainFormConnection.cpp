@@ -1,7 +1,6 @@
 // Connecting on its own: the poll while no device is open, the version
 // request and its repeats, the lost device, write statuses, the keyboard's
 // version check and the window titles.
-#include <algorithm>
 #include <cstring>
 
 #include "MainForm.h"
@@ -57,10 +56,7 @@ void TMainForm::VersionTimerTimer(TObject*) {
         return;
     }
     const VersionRequest version = VersionRequestFor(RwHid->GetLinkState());
-    const bool waiting =
-        std::any_of(PendingDownloads.begin(), PendingDownloads.end(),
-                    [&](const PendingDownload& d) { return d.ReplyCode == version.Reply; });
-    if (!waiting) {
+    if (!DownloadWaits(version.Reply)) {
         VersionTimer->SetEnabled(false);
         return;
     }

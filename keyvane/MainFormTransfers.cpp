@@ -63,13 +63,16 @@ bool TMainForm::TakeReport(std::uint8_t ReplyCode, const std::uint8_t Frame[64])
 }
 
 bool TMainForm::TakeAnswer(std::uint8_t ReplyCode) {
-    const bool waiting =
-        std::any_of(PendingDownloads.begin(), PendingDownloads.end(),
-                    [ReplyCode](const PendingDownload& d) { return d.ReplyCode == ReplyCode; });
+    const bool waiting = DownloadWaits(ReplyCode);
     if (waiting) {
         EndDownloads(ReplyCode);
     }
     return waiting;
+}
+
+bool TMainForm::DownloadWaits(std::uint8_t ReplyCode) const {
+    return std::any_of(PendingDownloads.begin(), PendingDownloads.end(),
+                       [ReplyCode](const PendingDownload& d) { return d.ReplyCode == ReplyCode; });
 }
 
 void TMainForm::EndDownloads(std::uint8_t ReplyCode) {
