@@ -85,7 +85,7 @@ void TMainForm::FormCloseQuery(TObject*, bool& CanClose) {
         Label26->SetCaption(LookupText(702));
         return;
     }
-    if (RwHid->GetLinkState() == LINK_BOOT_LOADER && InOwnBootLoader && !FirmwareTransferStarted) {
+    if (RwHid->GetLinkState() == LINK_BOOT_LOADER && InOwnBootLoader) {
         InOwnBootLoader = false;
         SendCommand(BL_CMD_START_FIRMWARE, 0, 0);
         StartWriterAndWait();

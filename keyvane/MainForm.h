@@ -194,6 +194,8 @@ public:
     // The keyboard is connected and its version check passed on this
     // connection.
     bool KeyboardReady();
+    // The same, or the user is told (text 211) and it is false.
+    bool RequireReadyKeyboard();
 
     // ------------------------------------------------ connection and version check
     // (MainFormConnection.cpp)
@@ -251,9 +253,9 @@ public:
     // once a run; when it closes while that boot loader waits, and no
     // firmware was sent to it, it starts the keyboard's firmware again.
     bool BootLoaderSwitchSent = false;
-    bool InOwnBootLoader = false;          // from that switch until a keyboard answers
-    bool FirmwareTransferStarted = false;  // since the boot loader was entered
-    bool CloseWhenFlashed = false;         // the window was closed while flashing
+    // From that switch until a keyboard answers or a firmware is sent.
+    bool InOwnBootLoader = false;
+    bool CloseWhenFlashed = false;  // the window was closed while flashing
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     std::uint8_t Flashing = 0;    // 1 while a firmware upload is written
     ::FirmwareFile FirmwareFile;  // the chosen file, open until it is flashed
@@ -761,7 +763,8 @@ public:
     void DrawKeyIcon(TImage* Image, std::uint8_t Layer);
 
     // ------------------------------------------------ function-layer editor
-    // (editors/FunctionLayers.cpp) TabSheet1, less the layer state's FLIcon0..7 and Button11.
+    // (editors/FunctionLayers.cpp): TabSheet1, less the layer state's FLIcon0..7
+    // and Button11.
     TImage* LayerTabImages[kFunctionLayers] = {};  // Img0..Img7, the layer selectors
     TPanel* Panel9 = nullptr;                      // holds the key icons
     TButton* Button1 = nullptr;                    // download the layer shown

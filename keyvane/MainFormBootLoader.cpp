@@ -161,7 +161,8 @@ void TMainForm::Button46Click(TObject*) {
     for (TButton* button : {Button38, Button44, Button45, Button46, Button47, Button48}) {
         button->SetEnabled(false);
     }
-    FirmwareTransferStarted = true;
+    // Sent a firmware, the boot loader is the user's to finish with.
+    InOwnBootLoader = false;
     SendChunked(BL_CMD_FW_HEADER, 0, FirmwareHeader.Bytes, kFirmwareHeaderSize);
     BlockChunker payload(BL_CMD_FW_DATA, 0, FirmwarePayload.data(),
                          static_cast<std::uint32_t>(FirmwarePayload.size()));

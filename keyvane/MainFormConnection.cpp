@@ -170,7 +170,6 @@ void TMainForm::OnKeyboardVersion(const std::uint8_t Frame[64]) {
     VersionTimer->SetEnabled(false);
     NotAnswering = false;
     InOwnBootLoader = false;
-    FirmwareTransferStarted = false;
     std::memcpy(KeyboardVersion, Frame, sizeof KeyboardVersion);
     const std::uint8_t hardware = Frame[1];
     const std::uint8_t firmware = Frame[2];

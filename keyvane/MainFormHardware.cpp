@@ -46,8 +46,7 @@ void TMainForm::Button48Click(TObject*) {
     // The description is written whole from the file chosen below, so it
     // needs no question of its own; only a keyboard that passed its version
     // check takes it.
-    if (!KeyboardReady()) {
-        ShowMessage(LookupText(211));
+    if (!RequireReadyKeyboard()) {
         return;
     }
     if (MessageBox(LookupText(333), LookupText(331), MB_YESNO | MB_ICONQUESTION) != IDYES) {

@@ -156,9 +156,16 @@ bool TMainForm::KeyboardReady() {
     return RwHid != nullptr && RwHid->GetLinkState() == LINK_KEYBOARD && VersionChecked;
 }
 
+bool TMainForm::RequireReadyKeyboard() {
+    if (KeyboardReady()) {
+        return true;
+    }
+    ShowMessage(LookupText(211));
+    return false;
+}
+
 bool TMainForm::MayWrite(std::span<const std::uint8_t> Area) {
-    if (!KeyboardReady()) {
-        ShowMessage(LookupText(211));
+    if (!RequireReadyKeyboard()) {
         return false;
     }
     if (Areas.Filled(Area)) {
