@@ -334,7 +334,7 @@ TEST_F(CustomPictures, ADownloadGoesIntoThePictureAskedFor) {
 
     // A lost device ends a download; without the keyboard, nothing is sent.
     sim_->DropNextReply();
-    Press(form.Button40);
+    PressAndSend(form, form.Button40);
     sim_->Unplug();
     ASSERT_TRUE(PumpUntil([&] { return form.Button40->Enabled(); }));
     modal_.ClearLog();

@@ -139,7 +139,7 @@ TEST_F(FunctionLayers, DownloadFillsTheLayerItNames) {
 TEST_F(FunctionLayers, ALostDeviceEndsADownload) {
     TMainForm& form = Connected();
     sim_->DropNextReply();
-    Press(form.Button1);
+    PressAndSend(form, form.Button1);
     ASSERT_FALSE(form.Button1->Enabled());
     sim_->Unplug();
     ASSERT_TRUE(PumpUntil([&] { return form.Button1->Enabled(); }));

@@ -102,6 +102,15 @@ protected:
         button->Click();
     }
 
+    // Pressed, and pumped until what it sent has gone out: a cable pulled
+    // after this finds the transfer waiting for its reply, never a write
+    // half done (which would rightly say that writing failed).
+    void PressAndSend(TMainForm& form, TButton* button) {
+        const std::uint32_t ends = form.WriterEnds;
+        Press(button);
+        ASSERT_TRUE(PumpUntil([&] { return form.WriterEnds != ends; }));
+    }
+
     // Without a keyboard each button, pressed, says so (text 211) and stays
     // usable; nothing is sent.
     void ExpectRefusedWithoutKeyboard(std::initializer_list<TButton*> buttons) {

@@ -206,9 +206,9 @@ TEST_F(Macros, TransfersNeedTheKeyboardAndALostDownloadGivesItsButtonBack) {
         TMainForm& connected = ConnectedOn(&TMainForm::TabSheet9);
         TButton* pressed = connected.*download;
         sim_->DropNextReply();
-        Press(pressed);
+        PressAndSend(connected, pressed);
         EXPECT_FALSE(pressed->Enabled());
-        ASSERT_TRUE(PumpUntil([&] { return recorder_->SentCodes().size() == 1; }));
+        EXPECT_EQ(recorder_->SentCodes().size(), 1u);
         sim_->Unplug();
         ASSERT_TRUE(PumpUntil([&] { return pressed->Enabled(); })) << pressed->Name();
     }
