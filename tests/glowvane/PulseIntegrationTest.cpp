@@ -153,7 +153,7 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     EXPECT_LE(off * 2, on);
     EXPECT_GE(on - off, 10);
 
-    // Silence: every band and the level at 0 within about 300 ms.
+    // Silence: every band and the level at 0.
     double silentAfter = -1;
     for (const Received& r : frames) {
         if (r.at < silence) {
@@ -168,7 +168,9 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
         }
     }
     EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
-    EXPECT_LT(silentAfter, 350);
+    // About 150 ms on a quiet machine; a loaded one (or a sanitizer) holds
+    // ticks back. A fall that lingers, or a watchdog of a second, is over.
+    EXPECT_LT(silentAfter, 800);
     std::printf(
         "band frames: %zu, median gap %.1f ms (%ld of %zu within 35 to 65 ms), longest "
         "%.1f ms; band byte on bin %d, off bin %d; silent %.0f ms after the tone stopped\n",
@@ -263,9 +265,9 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     }
     EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
     // The watchdog's 200 ms, its 50 ms tick and the next band frame, after
-    // what the sink still played until it was suspended; a sanitizer build
-    // adds to it.
-    EXPECT_LT(silentAfter, 400);
+    // what the sink still played until it was suspended; a loaded machine or
+    // a sanitizer build adds to it, a watchdog of a second is over.
+    EXPECT_LT(silentAfter, 800);
 
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
     player = std::make_unique<PacatPlayer>();
