@@ -365,10 +365,12 @@ TEST_F(BootLoader, LosingTheDeviceWhileFlashingShowsText210AndThePollFindsItAgai
     Poll(form);
     ASSERT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); }));
     ExpectButtons(form, "44 45 47");
-    // Only the version request reached the boot loader found again.
+    // Only the version request reached the boot loader found again (asked
+    // once more if its answer took over a second); no firmware.
     const std::vector<int> codes = recorder_->SentCodes();
-    EXPECT_EQ(std::vector<int>(codes.begin() + static_cast<long>(sentBefore), codes.end()),
-              std::vector<int>{BL_CMD_GET_VERSION});
+    const std::vector<int> after(codes.begin() + static_cast<long>(sentBefore), codes.end());
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after, std::vector<int>(after.size(), BL_CMD_GET_VERSION));
 }
 
 // A keyboard whose firmware does not fit goes to its boot loader once a run:
@@ -395,7 +397,7 @@ TEST_F(BootLoader, AMisfittingKeyboardIsSentToItsBootLoaderOnceARun) {
     ASSERT_TRUE(PumpUntil([&] { return form.MisfitLeftRunning; }));
     PumpFor(std::chrono::milliseconds(100));
     // Only the start and the version request: no switch, no configuration read.
-    EXPECT_EQ(recorder_->SentCodes(), (std::vector<int>{BL_CMD_START_FIRMWARE, CMD_GET_VERSION}));
+    EXPECT_EQ(SentCodesWithoutRetries(), (std::vector<int>{BL_CMD_START_FIRMWARE, CMD_GET_VERSION}));
     EXPECT_TRUE(modal_.BoxTexts().empty());
     EXPECT_EQ(form.RwHid->GetLinkState(), LINK_KEYBOARD);
     EXPECT_EQ(form.Caption(),

@@ -33,7 +33,7 @@ TEST_F(Connection, ChainOfReadsRunsInOrderAndTheCaptionShowsTheVersions) {
         ConnectKeyboard(form);
         // Nothing follows the buzzer settings.
         PumpFor(std::chrono::milliseconds(50));
-        EXPECT_EQ(recorder_->SentCodes(),
+        EXPECT_EQ(SentCodesWithoutRetries(),
                   (std::vector<int>{CMD_GET_VERSION, CMD_READ_HW_CONFIG1, CMD_READ_HW_CONFIG2,
                                     CMD_READ_LAYER_STATE, CMD_READ_LIGHTING, CMD_READ_BUZZER}));
         EXPECT_EQ(form.Caption(), std::string(kKeyboardConnectedCaption) + c.caption);

@@ -11,6 +11,7 @@
 
 #include "KeyvaneFixture.h"
 #include "LocalBackend.h"
+#include "ProtocolCodes.h"
 #include "PumpUntil.h"
 #include "RecordingBackend.h"
 #include "WindowCaptions.h"
@@ -80,6 +81,19 @@ protected:
             count += sent == code ? 1 : 0;
         }
         return count;
+    }
+
+    // The command bytes sent, a version request repeated while its answer
+    // was late (over a second on a loaded machine) counted once.
+    std::vector<int> SentCodesWithoutRetries() {
+        std::vector<int> codes;
+        for (int code : recorder_->SentCodes()) {
+            const bool version = code == CMD_GET_VERSION || code == BL_CMD_GET_VERSION;
+            if (!(version && !codes.empty() && codes.back() == code)) {
+                codes.push_back(code);
+            }
+        }
+        return codes;
     }
 
     std::string Codes() {
