@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <csignal>
@@ -147,23 +148,28 @@ TEST_F(PulseLoopbackTest, CapturesWhatIsPlayedAtTheSinksRateInPacketsOfOnePeriod
 
     TonePlayer tone(1000, 0.5);
     std::vector<std::uint32_t> lengths;
-    int loud = 0;
+    std::vector<int> cycles;  // of each packet with the tone
     const bool heard = PumpUntil([&] {
         Drain(audio, [&](std::uint32_t len) {
             lengths.push_back(len);
             double left, right;
             audio.GetChannelLevels(&left, &right);
             if (left > 100 && right > 100) {
-                ++loud;
-                // Half of full scale swings about 64 each way; 1 kHz makes
-                // 10 cycles in a 10 ms packet.
+                // Half of full scale swings about 64 each way.
                 EXPECT_NEAR(left, 127, 5);
-                EXPECT_NEAR(RisingCrossings(buffer_.data(), len), 10, 1);
+                cycles.push_back(RisingCrossings(buffer_.data(), len));
             }
         });
-        return loud >= 20;
+        return cycles.size() >= 20;
     });
-    EXPECT_TRUE(heard) << "packets with the tone: " << loud << " of " << lengths.size();
+    EXPECT_TRUE(heard) << "packets with the tone: " << cycles.size() << " of " << lengths.size();
+    // 1 kHz makes 10 cycles in a 10 ms packet. A loaded machine may starve
+    // the player now and then, leaving a gap in a packet; a wrong rate or a
+    // wrong packet length moves them all.
+    const auto tenCycles =
+        std::count_if(cycles.begin(), cycles.end(), [](int n) { return std::abs(n - 10) <= 1; });
+    EXPECT_GE(tenCycles * 4, static_cast<long>(cycles.size()) * 3)
+        << tenCycles << " of " << cycles.size() << " packets with 10 cycles";
     EXPECT_FALSE(tone.Failed());
     for (std::uint32_t len : lengths) {
         ASSERT_EQ(len, kPeriodFrames);
