@@ -156,8 +156,6 @@ public:
     // A reply that fills no area (a version): true when a download of it
     // waited, which it ends.
     bool TakeAnswer(std::uint8_t ReplyCode);
-    // Whether a download waits for a reply of ReplyCode.
-    bool DownloadWaits(std::uint8_t ReplyCode) const;
     // Ends the downloads waiting for ReplyCode (0: all); their buttons come on.
     void EndDownloads(std::uint8_t ReplyCode);
     // Where the block of a reply goes: the area of ReplyCode with index Index;
@@ -176,6 +174,9 @@ public:
         TControl* Button;  // null for the reads the window makes on its own
     };
     std::vector<PendingDownload> PendingDownloads;
+    // The first download that waits for a reply of ReplyCode; null when none
+    // does.
+    const PendingDownload* DownloadWaits(std::uint8_t ReplyCode) const;
 
     // ------------------------------------------------ writes (MainFormTransfers.cpp)
     // Every area a write sends, and whether it holds something of this run:

@@ -56,7 +56,7 @@ void TMainForm::VersionTimerTimer(TObject*) {
         return;
     }
     const VersionRequest version = VersionRequestFor(RwHid->GetLinkState());
-    if (!DownloadWaits(version.Reply)) {
+    if (DownloadWaits(version.Reply) == nullptr) {
         VersionTimer->SetEnabled(false);
         return;
     }

@@ -27,10 +27,8 @@ void TMainForm::StartDownload(TControl* Button, std::uint8_t ReplyCode, std::uin
 }
 
 std::optional<int> TMainForm::TakeReply(std::uint8_t ReplyCode, const std::uint8_t Frame[64]) {
-    const auto waiting =
-        std::find_if(PendingDownloads.begin(), PendingDownloads.end(),
-                     [ReplyCode](const PendingDownload& d) { return d.ReplyCode == ReplyCode; });
-    if (waiting == PendingDownloads.end()) {
+    const PendingDownload* waiting = DownloadWaits(ReplyCode);
+    if (waiting == nullptr) {
         return std::nullopt;  // nobody asked for it: dropped without a word
     }
     const int asked = waiting->Index;
@@ -63,16 +61,18 @@ bool TMainForm::TakeReport(std::uint8_t ReplyCode, const std::uint8_t Frame[64])
 }
 
 bool TMainForm::TakeAnswer(std::uint8_t ReplyCode) {
-    const bool waiting = DownloadWaits(ReplyCode);
+    const bool waiting = DownloadWaits(ReplyCode) != nullptr;
     if (waiting) {
         EndDownloads(ReplyCode);
     }
     return waiting;
 }
 
-bool TMainForm::DownloadWaits(std::uint8_t ReplyCode) const {
-    return std::any_of(PendingDownloads.begin(), PendingDownloads.end(),
-                       [ReplyCode](const PendingDownload& d) { return d.ReplyCode == ReplyCode; });
+const TMainForm::PendingDownload* TMainForm::DownloadWaits(std::uint8_t ReplyCode) const {
+    const auto waiting =
+        std::find_if(PendingDownloads.begin(), PendingDownloads.end(),
+                     [ReplyCode](const PendingDownload& d) { return d.ReplyCode == ReplyCode; });
+    return waiting != PendingDownloads.end() ? &*waiting : nullptr;
 }
 
 void TMainForm::EndDownloads(std::uint8_t ReplyCode) {

@@ -39,12 +39,16 @@ ScreenArea AreaOf(const QRect& rect) {
     return ScreenArea{rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-}  // namespace
-
-int ScreenPixelsPerInchX() {
-    const int forced = ppiX.load();
-    return forced > 0 ? forced : LogicalPpi(Primary(), true);
+// The whole primary screen, or the size a test set.
+ScreenArea PrimaryScreen() {
+    const QScreen* screen = Primary();
+    const QSize real = screen != nullptr ? screen->geometry().size() : QSize(1920, 1080);
+    const int w = width.load();
+    const int h = height.load();
+    return ScreenArea{0, 0, w > 0 ? w : real.width(), h > 0 ? h : real.height()};
 }
+
+}  // namespace
 
 int ScreenPixelsPerInchY() {
     const int forced = ppiY.load();
@@ -59,30 +63,12 @@ int ScreenPixelsPerInchOf(const QWidget* window) {
     return LogicalPpi(window != nullptr && HasScreens() ? window->screen() : Primary(), true);
 }
 
-int ScreenWidth() {
-    const int forced = width.load();
-    if (forced > 0) {
-        return forced;
-    }
-    QScreen* screen = Primary();
-    return screen != nullptr ? screen->geometry().width() : 1920;
-}
-
-int ScreenHeight() {
-    const int forced = height.load();
-    if (forced > 0) {
-        return forced;
-    }
-    QScreen* screen = Primary();
-    return screen != nullptr ? screen->geometry().height() : 1080;
-}
-
 std::vector<ScreenArea> ScreenAvailableAreas() {
     if (!forcedAreas.empty()) {
         return forcedAreas;
     }
     if (width.load() > 0 || height.load() > 0 || !HasScreens()) {
-        return {ScreenArea{0, 0, ScreenWidth(), ScreenHeight()}};
+        return {PrimaryScreen()};
     }
     std::vector<ScreenArea> areas;
     QScreen* primary = QGuiApplication::primaryScreen();
@@ -95,7 +81,7 @@ std::vector<ScreenArea> ScreenAvailableAreas() {
         }
     }
     if (areas.empty()) {
-        areas.push_back(ScreenArea{0, 0, ScreenWidth(), ScreenHeight()});
+        areas.push_back(PrimaryScreen());
     }
     return areas;
 }

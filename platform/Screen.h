@@ -15,14 +15,11 @@
 
 class QWidget;
 
-// Pixels per inch of the primary screen, horizontally and vertically.
-int ScreenPixelsPerInchX();
+// Vertical pixels per inch of the primary screen (what font sizes in points
+// are made with).
 int ScreenPixelsPerInchY();
 // Horizontal pixels per inch of the screen `window` is on.
 int ScreenPixelsPerInchOf(const QWidget* window);
-// Size of the whole primary screen.
-int ScreenWidth();
-int ScreenHeight();
 
 struct ScreenArea {
     int left;

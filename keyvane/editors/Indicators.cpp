@@ -141,19 +141,16 @@ void TMainForm::CheckBox6Click(TObject*) {
 
 // The source and effect buttons reach the record on Apply; a click on one is
 // an edit of it all the same.
-void TMainForm::IndicatorModeSelectClick(TObject* Sender) {
-    const int i = IndicatorOf(Sender);
-    if (i >= 0) {
-        Areas.Edited(LightingPiece(lighting::IndicatorPiece(i)));
-    }
-    ShowIndicatorLedLabel(i);
-}
-
 void TMainForm::IndicatorEffectClick(TObject* Sender) {
     const int i = IndicatorOf(Sender);
     if (i >= 0) {
         Areas.Edited(LightingPiece(lighting::IndicatorPiece(i)));
     }
+}
+
+void TMainForm::IndicatorModeSelectClick(TObject* Sender) {
+    IndicatorEffectClick(Sender);
+    ShowIndicatorLedLabel(IndicatorOf(Sender));
 }
 
 void TMainForm::Image1Click(TObject* Sender) {

@@ -71,8 +71,8 @@ inline constexpr Piece kEffectPiece{kCurrentEffect, 1};
 inline constexpr Piece kColourPiece{kRed, 3};
 inline constexpr Piece kSpeedPiece{kEffectSpeeds, 2 * kBuiltInEffects};
 inline constexpr Piece kParameterPiece{kEffectParams, kBuiltInEffects};
-inline constexpr Piece kCustomEffectsPiece{kCustomEffectGroups,
-                                           kCustomEffectGroupSize* kCustomEffectGroupCount};
+inline constexpr Piece kCustomEffectsPiece = {kCustomEffectGroups,
+                                              kCustomEffectGroupSize* kCustomEffectGroupCount};
 inline constexpr Piece kPowerOffPiece{kPowerOffFlags, 1};
 constexpr Piece IndicatorPiece(int i) {
     return {IndicatorRecord(i), kIndicatorRecordSize};

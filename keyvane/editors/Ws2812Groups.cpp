@@ -185,10 +185,13 @@ void TMainForm::WsLBGroupLedSelDblClick(TObject*) {
 
 void TMainForm::Button51Click(TObject*) {
     TStrings& listed = WsLBGroupLedSel->Items();
-    for (int i = listed.Count() - 1; i >= 0; --i) {
+    const int before = listed.Count();
+    for (int i = before - 1; i >= 0; --i) {
         if (!MoveLedOut(listed, WsLBLedSel->Items(), i)) {
             break;
         }
+    }
+    if (listed.Count() != before) {
         WsGroupControlChange(Button51);
     }
 }
@@ -198,11 +201,14 @@ void TMainForm::Button50Click(TObject*) {
         return;
     }
     TStrings& free = WsLBLedSel->Items();
+    if (free.Count() == 0) {
+        return;
+    }
     for (int i = 0; i < free.Count(); ++i) {
         WsLBGroupLedSel->Items().Add(std::to_string(wsgroup::LedNumber(free[i])));
-        WsGroupControlChange(Button50);
     }
     free.Clear();
+    WsGroupControlChange(Button50);
 }
 
 void TMainForm::WS_ImgClick(TObject* Sender) {
