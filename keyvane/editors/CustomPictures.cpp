@@ -126,6 +126,11 @@ void TMainForm::BuildCustomBacklightTab() {
         image->OnClick = Bind(this, &TMainForm::CUstomKbIconClick);
         CustomKeyImages.at(CellIndex(key.Column, key.Row)) = image;
     }
+    // The matrix starts in the default colour, and so does the chosen
+    // picture's every cell: what was read or edited there before is gone,
+    // and the picture is written again only when the user says so.
+    ::BacklightPicture& chosen = BacklightPicture.at(static_cast<std::size_t>(SelectedPicture()));
+    const ::BacklightPicture before = chosen;
     const int left = Panel30->Width() / 2 - kCellSize * columns / 2;
     const int top = Panel30->Height() / 2 - kCellSize * rows / 2;
     for (int c = 0; c < columns; ++c) {
@@ -139,6 +144,9 @@ void TMainForm::BuildCustomBacklightTab() {
             PaintMatrixCell(cell, picture_colour::kDefaultKey, true, true);
             PaintKeyCell(KeyImageAt(c, r), picture_colour::kDefaultKey, false, true);
         }
+    }
+    if (chosen != before) {
+        Areas.Emptied(chosen);
     }
 }
 

@@ -45,6 +45,13 @@ void FilledAreas::Fill(const std::uint8_t* Begin, std::size_t Size) {
     }
 }
 
+void FilledAreas::Emptied(const std::uint8_t* Begin, std::size_t Size) {
+    const Run run = AreasIn(Begin, Size);
+    for (std::size_t i = run.First; i < run.Last; ++i) {
+        areas_[i].Filled = false;
+    }
+}
+
 void FilledAreas::Edited(const std::uint8_t* Begin, std::size_t Size) {
     if (showing_ == 0) {
         Fill(Begin, Size);

@@ -1,8 +1,9 @@
 #pragma once
 // Which of the window's configuration areas hold something of this run: read
 // from the keyboard, loaded from a file or edited by hand. Every other area
-// still holds the window's empty start, and writing it would replace the
-// keyboard's own settings with nothing the user has seen or meant.
+// holds the window's empty start, or defaults the window put there itself,
+// and writing it would replace the keyboard's own settings with nothing the
+// user has seen or meant.
 //
 // An area is a run of bytes that one write sends whole: a layer, a group, a
 // picture, a record, or the place in the lighting block of a value that one
@@ -32,6 +33,12 @@ public:
     // user changes, and showing an area is no edit of it.
     void Edited(const std::uint8_t* Begin, std::size_t Size);
     void Edited(std::span<const std::uint8_t> Bytes) { Edited(Bytes.data(), Bytes.size()); }
+
+    // The window put contents of its own there (defaults, or nothing), not
+    // the user: every area that shares a byte with the range holds nothing
+    // of this run any more, whether the window is showing or not.
+    void Emptied(const std::uint8_t* Begin, std::size_t Size);
+    void Emptied(std::span<const std::uint8_t> Bytes) { Emptied(Bytes.data(), Bytes.size()); }
 
     // True when every area that shares a byte with the range is filled;
     // false when one is not, or when no area lies there.

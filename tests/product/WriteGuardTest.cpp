@@ -365,6 +365,45 @@ TEST_F(WriteGuard, LeavingAWs2812GroupWritesItOnlyWhenItIsFilled) {
     EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
 }
 
+// A keyboard that comes back sends its hardware description again, and the
+// custom-picture tab is built anew: the chosen picture is painted in the
+// default colour. That picture asks again before it is written; another
+// picture read before keeps what was read and is written without a word.
+TEST_F(WriteGuard, APictureTheWindowRepaintedAfterAReconnectAsksAgain) {
+    TMainForm& form = Shown(Connected());
+    ClickTab(form.PageControl1, form.TabSheet12);
+    for (const int picture : {7, 0}) {
+        Choose(form.ComboBox10, picture);
+        Transfer(form.Button40);
+    }
+    ASSERT_EQ(form.BacklightPicture[0], SimAreas().pictures[0]);
+
+    sim_->Unplug();
+    ASSERT_TRUE(PumpUntil([&] { return form.Timer1->Enabled(); }));
+    recorder_->Clear();
+    sim_->Replug();
+    ConnectKeyboard(form);
+    ASSERT_EQ(form.ComboBox10->ItemIndex(), 0);
+    ASSERT_NE(form.BacklightPicture[0], SimAreas().pictures[0]);  // the default colour
+
+    recorder_->Clear();
+    modal_.ClearLog();
+    const kbdsim::DeviceAreas before = SimAreas();
+    modal_.AnswerBox(IDNO);
+    Press(form.Button39);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Question()});
+    EXPECT_TRUE(recorder_->SentCodes().empty()) << Codes();
+    EXPECT_EQ(SimAreas(), before);
+
+    modal_.ClearLog();
+    Choose(form.ComboBox10, 7);
+    Transfer(form.Button39);
+    EXPECT_TRUE(modal_.BoxTexts().empty()) << ::testing::PrintToString(modal_.BoxTexts());
+    EXPECT_GE(SentCount(CMD_PICTURE_DATA), 1) << Codes();
+    EXPECT_EQ(SimAreas(), before);  // picture 7 goes back as it was read
+}
+
 // A reply is taken only while a read of it waits: a keyboard that sends an
 // area unasked does not replace what the window holds (loaded or edited and
 // not yet written), and does not start the reads that follow a reply of the
