@@ -448,6 +448,11 @@ TEST_F(WriteGuard, RepliesNobodyAskedForLeaveEveryAreaAsItIs) {
         {"buzzer settings", CMD_READ_BUZZER, [](TMainForm& f) { return std::span(f.BuzzerBlock); },
          [](const kbdsim::DeviceAreas& a) { return Of(a.buzzer.data(), kBuzzerBlockSize); },
          CMD_BUZZER_DATA, 0},
+        // A version reply would start the chain of reads again, which ends
+        // by reading the layer state over what the window holds.
+        {"version", CMD_GET_VERSION, [](TMainForm& f) { return std::span(f.LayerState); },
+         [](const kbdsim::DeviceAreas& a) { return Of(a.layerState.data(), 10); },
+         CMD_VERSION_DATA, CMD_READ_HW_CONFIG1},
         {"hardware description", CMD_READ_HW_CONFIG1,
          [](TMainForm& f) { return std::span(f.HwConfigImage).first(kHwConfigPart1Size); },
          [](const kbdsim::DeviceAreas& a) { return Of(a.hwConfig.data(), kHwConfigPart1Size); },
