@@ -216,6 +216,39 @@ TEST_F(LocalBackendTest, DroppedAndTruncatedReplies) {
     EXPECT_EQ(NextFrame(*device)[0], 1) << "the lighting block lost its seventh chunk";
 }
 
+// The next read of an indexed area gets its neighbour's whole block, which
+// names the neighbour; the one after is answered as asked again.
+TEST_F(LocalBackendTest, ANeighboursBlockAnswersTheNextIndexedReadOnly) {
+    auto device = OpenConfig();
+    // The index every chunk of one block names; -1 when they differ.
+    auto blockIndex = [&](std::size_t size) {
+        int index = -2;
+        for (std::size_t got = 0; got < size; got += kChunkData) {
+            const Chunk chunk = ReadChunk(NextFrame(*device));
+            index = index == -2 || index == chunk.value ? chunk.value : -1;
+        }
+        return index;
+    };
+    struct Case {
+        std::uint8_t read;
+        std::uint8_t asked;
+        bool fault;
+        int answered;
+        std::size_t size;
+    };
+    for (const Case& c : {Case{kb::ReadFnLayer, 2, true, 3, kFnLayerSize},
+                          Case{kb::ReadMacro, kMacroGroups - 1, true, kMacroGroups - 2, kMacroSize},
+                          Case{kb::ReadTrigLayer, 2, false, 2, kTrigLayerSize}}) {
+        if (c.fault) {
+            sim_->AnswerNextReadWithNeighbour();
+            WriteFrame(*device, ShortFrame(kb::ReadLayerState));  // not indexed: as asked
+            EXPECT_EQ(NextFrame(*device)[0], kb::LayerStateData);
+        }
+        WriteFrame(*device, ShortFrame(c.read, c.asked));
+        EXPECT_EQ(blockIndex(c.size), c.answered) << int(c.read);
+    }
+}
+
 TEST_F(LocalBackendTest, UnsolicitedRepliesComeAtTheirRateOrAsAFlood) {
     auto device = OpenConfig();
     sim_->SetUnsolicited(kb::GetVersion, 20);

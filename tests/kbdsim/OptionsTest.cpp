@@ -18,7 +18,7 @@ TEST(OptionsTest, ValuesReachTheSimulatorsConfiguration) {
     auto o =
         Parse({"--versions", "2,0x03,2", "--music", "0x11,5,9,1", "--boot-loader", "--pace",
                "--trace", "t.log", "--unplug-after", "40", "--replug-after", "250", "--fail-writes",
-               "--drop-reply", "--truncate-reply", "--unsolicited", "0x64,4"});
+               "--drop-reply", "--truncate-reply", "--neighbour-block", "--unsolicited", "0x64,4"});
     EXPECT_EQ(o.socketPath, "/tmp/s");
     EXPECT_EQ(o.sim.model.versions.hardware, 2);
     EXPECT_EQ(o.sim.model.versions.firmware, 3);
@@ -35,6 +35,7 @@ TEST(OptionsTest, ValuesReachTheSimulatorsConfiguration) {
     EXPECT_TRUE(o.sim.faults.failWrites);
     EXPECT_TRUE(o.sim.faults.dropNextReply);
     EXPECT_TRUE(o.sim.faults.truncateNextReply);
+    EXPECT_TRUE(o.sim.faults.neighbourNextRead);
     EXPECT_EQ(o.sim.faults.unsolicitedCode, 0x64);
     EXPECT_EQ(o.sim.faults.unsolicitedEveryMs, 4);
 }

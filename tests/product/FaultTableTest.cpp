@@ -365,4 +365,43 @@ TEST_F(FaultTable, EveryTransferSurvivesItsKeyboardFailingInTheMiddle) {
     }
 }
 
+// A keyboard that answers the read of one layer or group with its
+// neighbour's block, which names the neighbour: the block is dropped, and
+// neither the layer asked for nor its neighbour changes in the window. The
+// button comes back, and the next read is taken.
+TEST_F(FaultTable, ABlockNamingAnotherLayerOrGroupThanAskedIsDropped) {
+    TMainForm& form = StartWith();
+    form.Show();
+    Reconnect(form, false);
+    for (int a : {0, 1, 2}) {  // the areas whose blocks name their index
+        const EditorArea& area = kEditorAreas[a];
+        SCOPED_TRACE(area.Name);
+        for (int i : {2, 3}) {
+            const Bytes random = RandomBytes(area.Size, static_cast<unsigned>(10 * a + i));
+            sim_->WithModel([&](kbdsim::KeyboardModel& model) {
+                std::copy(random.begin(), random.end(),
+                          const_cast<std::uint8_t*>(area.Device(model.Areas(), i)));
+            });
+            std::fill_n(area.Held(form, i), area.Size, static_cast<std::uint8_t>(0x40 + i));
+        }
+        auto held = [&](int i) { return Bytes(area.Held(form, i), area.Held(form, i) + area.Size); };
+        const Bytes second = held(2);
+        const Bytes third = held(3);
+        ShowSheet(form, form.*area.Sheet);
+        area.Show(form, 2);
+
+        sim_->AnswerNextReadWithNeighbour();
+        Transfer(form.*area.Download);
+        PumpFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(held(2), second);
+        EXPECT_EQ(held(3), third);
+
+        Transfer(form.*area.Download);
+        const kbdsim::DeviceAreas device = SimAreas();
+        const std::uint8_t* asked = area.Device(device, 2);
+        EXPECT_TRUE(PumpUntil([&] { return held(2) == Bytes(asked, asked + area.Size); }));
+        EXPECT_EQ(held(3), third);
+    }
+}
+
 }  // namespace

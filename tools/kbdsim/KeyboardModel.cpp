@@ -163,6 +163,15 @@ void KeyboardModel::HandleKeyboard(const Frame& in, double seconds, std::vector<
     HandleWrite(in);
 }
 
+int KeyboardModel::ReadBlockCount(std::uint8_t readCode) {
+    for (const AreaSpec& spec : kAreas) {
+        if (spec.readCode != 0 && spec.readCode == readCode) {
+            return spec.count;
+        }
+    }
+    return 0;
+}
+
 bool KeyboardModel::HandleRead(const Frame& in, std::vector<Frame>& replies) {
     for (std::size_t a = 0; a < std::size(kAreas); ++a) {
         const AreaSpec& spec = kAreas[a];

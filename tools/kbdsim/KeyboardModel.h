@@ -37,6 +37,10 @@ public:
     const MusicMode& Music() const { return music_; }
     const BootLoader& GetBootLoader() const { return bootLoader_; }
 
+    // How many blocks a keyboard read with this code chooses from by its
+    // index byte: 1 for a read of a single area, 0 for no read.
+    static int ReadBlockCount(std::uint8_t readCode);
+
     // Number of chunked areas the keyboard can receive.
     static constexpr int kWritableAreas = 11;
 

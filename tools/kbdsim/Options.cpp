@@ -68,6 +68,8 @@ const char* UsageText() {
            "  --fail-writes          every write fails\n"
            "  --drop-reply           the first reply is not sent\n"
            "  --truncate-reply       the first reply loses its last report\n"
+           "  --neighbour-block      the first read of a layer, macro group or picture\n"
+           "                         is answered with its neighbour's block\n"
            "  --unsolicited CODE,MS  every MS milliseconds send, unasked, the reply to\n"
            "                         a request CODE (0: a flood, as fast as the host reads)\n"
            "Numbers are decimal or 0x hexadecimal.\n";
@@ -177,6 +179,8 @@ bool ParseOptions(const std::vector<std::string>& args, ProgramOptions& o, std::
             o.sim.faults.unsolicitedEveryMs = static_cast<int>(n);
         } else if (arg == "--truncate-reply") {
             o.sim.faults.truncateNextReply = true;
+        } else if (arg == "--neighbour-block") {
+            o.sim.faults.neighbourNextRead = true;
         } else {
             error = "unknown option " + arg;
             return false;

@@ -14,6 +14,10 @@ struct Faults {
     bool failWrites = false;  // every write fails, as on a broken endpoint
     bool dropNextReply = false;      // the next reply is not sent at all
     bool truncateNextReply = false;  // the next reply loses its last report
+    // The next read of a layer, macro group or picture is answered with the
+    // block of its neighbour (the next one; for the last, the one before),
+    // which names its own index.
+    bool neighbourNextRead = false;
     int replugAfterMs = -1;          // after an unplug, come back after this long; < 0 stay away
     // A misbehaving device: every unsolicitedEveryMs milliseconds (0: as
     // fast as the host reads) it sends, unasked, what it would answer to a

@@ -239,8 +239,14 @@ Clock::time_point Simulator::Deliver(const Frame& frame, Clock::time_point now) 
         return done;
     }
     const Mode before = model_.GetMode();
+    Frame asked = frame;
+    const int blocks = KeyboardModel::ReadBlockCount(frame[0]);
+    if (faults_.neighbourNextRead && before == Mode::Keyboard && blocks > 1 && frame[1] < blocks) {
+        faults_.neighbourNextRead = false;
+        asked[1] = static_cast<std::uint8_t>(frame[1] + 1 < blocks ? frame[1] + 1 : frame[1] - 1);
+    }
     std::vector<Frame> replies;
-    model_.Handle(frame, Seconds(done), replies);
+    model_.Handle(asked, Seconds(done), replies);
     if (!replies.empty() && faults_.dropNextReply) {
         faults_.dropNextReply = false;
         replies.clear();
@@ -391,6 +397,11 @@ void Simulator::DropNextReply() {
 void Simulator::TruncateNextReply() {
     std::lock_guard<std::mutex> lock(mutex_);
     faults_.truncateNextReply = true;
+}
+
+void Simulator::AnswerNextReadWithNeighbour() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults_.neighbourNextRead = true;
 }
 
 void Simulator::SetReplugDelay(int ms) {

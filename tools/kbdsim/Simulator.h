@@ -55,6 +55,7 @@ public:
     void SetFailWrites(bool fail);
     void DropNextReply();
     void TruncateNextReply();
+    void AnswerNextReadWithNeighbour();
     void SetReplugDelay(int ms);  // < 0: no automatic replug
     // Sends what a request `code` would be answered with, unasked, every
     // `everyMs` milliseconds (0: whenever the host reads and nothing else is
