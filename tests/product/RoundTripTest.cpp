@@ -34,8 +34,9 @@ std::vector<Named> NamedBytes() {
         {"lighting", 2, 3, "byte 2 of the lighting block: no editor sends it"},
         {"buzzer", 8, kbdsim::kBuzzerSize,
          "buzzer bytes 8 to 21 are the keyboard's own: the editor sends back what it read"},
-        {"pictures", 0, kbdsim::kPictureSize * kbdsim::kPictures,
-         "the custom pictures: their editor is not in this build"},
+        {"pictures", 0, kbdsim::kPictureSize,
+         "picture 0: connecting to B builds the picture tab anew, which paints the chosen "
+         "picture in the default colour; it is written only when the user says so"},
     };
     for (int g = 0; g < lighting::kCustomEffectGroupCount; ++g) {
         // The speed of a custom effect group is the switch-LED editor's.
@@ -455,7 +456,8 @@ TEST_F(RoundTrip, EveryAreaGoesFromKeyboardAToKeyboardBThroughTheEditors) {
     EXPECT_TRUE(modal_.BoxTexts().empty());
 
     // Keyboard B instead of A: load every file and upload it; the pictures,
-    // which no file holds, go up as the window holds them.
+    // which no file holds, go up as the window holds them, but picture 0,
+    // which the window painted anew and asks before writing (answered No).
     Replace(form, simA_, simB_, recorderB_);
     const kbdsim::DeviceAreas factory = SimAreas();
     for (const EditorArea& area : kEditorAreas) {
@@ -479,7 +481,7 @@ TEST_F(RoundTrip, EveryAreaGoesFromKeyboardAToKeyboardBThroughTheEditors) {
     SetWsGroups(form, a.lighting);
     SetPowerOffAndBuzzer(form, a.lighting[lighting::kPowerOffFlags],
                          reinterpret_cast<const BuzzerBlock&>(a.buzzer));
-    EXPECT_TRUE(modal_.BoxTexts().empty());
+    EXPECT_EQ(modal_.BoxTexts(), std::vector<std::string>{Text(700)});
 
     // The short commands are not waited for: B has them once its lighting
     // block stops changing.

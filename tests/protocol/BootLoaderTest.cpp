@@ -365,12 +365,9 @@ TEST_F(BootLoader, LosingTheDeviceWhileFlashingShowsText210AndThePollFindsItAgai
     Poll(form);
     ASSERT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); }));
     ExpectButtons(form, "44 45 47");
-    // Only the version request reached the boot loader found again (asked
-    // once more if its answer took over a second); no firmware.
-    const std::vector<int> codes = recorder_->SentCodes();
-    const std::vector<int> after(codes.begin() + static_cast<long>(sentBefore), codes.end());
-    ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after, std::vector<int>(after.size(), BL_CMD_GET_VERSION));
+    // Only the version request reached the boot loader found again; no
+    // firmware.
+    EXPECT_EQ(SentCodesWithoutRetries(sentBefore), std::vector<int>{BL_CMD_GET_VERSION});
 }
 
 // A keyboard whose firmware does not fit goes to its boot loader once a run:

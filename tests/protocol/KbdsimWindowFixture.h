@@ -83,15 +83,34 @@ protected:
         return count;
     }
 
-    // The command bytes sent, a version request repeated while its answer
-    // was late (over a second on a loaded machine) counted once.
-    std::vector<int> SentCodesWithoutRetries() {
+    // The command bytes sent from the `first`, with the version request's
+    // retries counted once: while its answer is late (over a second on a
+    // loaded machine) the request is repeated, a second after the one
+    // before, at most three times. A repeat sooner than that, or a fourth
+    // repeat, is one too many and is kept.
+    std::vector<int> SentCodesWithoutRetries(std::size_t first = 0) {
+        using namespace std::chrono_literals;
+        // The retry's second, less what a loaded machine may add to the
+        // writing of the request before it; a request sent twice in a row
+        // comes milliseconds apart.
+        constexpr auto kRetryAfter = 700ms;
+        constexpr int kRetries = 3;
+        const std::vector<SentCode> sent = recorder_->SentCodesAt();
         std::vector<int> codes;
-        for (int code : recorder_->SentCodes()) {
-            const bool version = code == CMD_GET_VERSION || code == BL_CMD_GET_VERSION;
-            if (!(version && !codes.empty() && codes.back() == code)) {
-                codes.push_back(code);
+        std::chrono::steady_clock::time_point askedAt;
+        int retries = 0;
+        for (std::size_t i = first; i < sent.size(); ++i) {
+            const SentCode& s = sent[i];
+            const bool version = s.Code == CMD_GET_VERSION || s.Code == BL_CMD_GET_VERSION;
+            const bool retry = version && !codes.empty() && codes.back() == s.Code &&
+                               s.At - askedAt >= kRetryAfter && retries < kRetries;
+            if (!retry) {
+                codes.push_back(s.Code);
+                retries = 0;
+            } else {
+                ++retries;
             }
+            askedAt = s.At;
         }
         return codes;
     }

@@ -1,10 +1,11 @@
 #pragma once
 // Wraps a HID backend and records the frame of every report written through
-// it, in order, as its write begins; optional hooks see each frame before it
+// it, in order, with the time its write began; optional hooks see each frame before it
 // goes out (to arm a fault on the simulated keyboard at the right moment) and
 // each frame read.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,6 +16,12 @@
 #include "hid/Hid.h"
 
 using SentFrame = std::array<std::uint8_t, 64>;
+
+// A report's command byte, and when its write began.
+struct SentCode {
+    int Code;
+    std::chrono::steady_clock::time_point At;
+};
 
 class RecordingBackend : public hid::Backend {
 public:
@@ -32,7 +39,19 @@ public:
 
     std::vector<SentFrame> Sent() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return sent_;
+        std::vector<SentFrame> frames;
+        for (const Record& record : sent_) {
+            frames.push_back(record.Frame);
+        }
+        return frames;
+    }
+    std::vector<SentCode> SentCodesAt() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<SentCode> codes;
+        for (const Record& record : sent_) {
+            codes.push_back({record.Frame[0], record.At});
+        }
+        return codes;
     }
     // The command bytes of everything sent.
     std::vector<int> SentCodes() {
@@ -97,12 +116,12 @@ private:
             // at a time, so a frame that did not go out is the last one.
             {
                 std::lock_guard<std::mutex> lock(owner_.mutex_);
-                owner_.sent_.push_back(frame);
+                owner_.sent_.push_back({frame, std::chrono::steady_clock::now()});
             }
             const hid::IoStatus status = inner_->Write(report, wake, timeoutMs);
             if (status != hid::IoStatus::Completed) {
                 std::lock_guard<std::mutex> lock(owner_.mutex_);
-                if (!owner_.sent_.empty() && owner_.sent_.back() == frame) {
+                if (!owner_.sent_.empty() && owner_.sent_.back().Frame == frame) {
                     owner_.sent_.pop_back();
                 }
             }
@@ -116,8 +135,12 @@ private:
     };
 
     std::shared_ptr<hid::Backend> inner_;
+    struct Record {
+        SentFrame Frame;
+        std::chrono::steady_clock::time_point At;
+    };
     std::mutex mutex_;
-    std::vector<SentFrame> sent_;
+    std::vector<Record> sent_;
     std::function<void(const SentFrame&)> hook_;
     std::function<void(const SentFrame&)> readHook_;
 };
