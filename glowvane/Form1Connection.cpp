@@ -62,14 +62,8 @@ void TForm1::OnReportReceived(TMessage& Message) {
             case CMD_MS_GET_MODE:
                 std::memcpy(info.ModeBytes, frame + 8, sizeof info.ModeBytes);
                 SendCommand(CMD_MS_START);
-                // Setting the timer starts its interval afresh: a keyboard
-                // that repeats its mode reply faster than 50 ms would
-                // otherwise never get a band report, and its lights would
-                // stop. Streaming already, it goes on as it is.
-                if (!Timer2->Enabled() || Timer2->Interval() != kBandReportMs) {
-                    Timer2->SetInterval(kBandReportMs);
-                    Timer2->SetEnabled(true);
-                }
+                Timer2->SetInterval(kBandReportMs);
+                Timer2->SetEnabled(true);
                 break;
             default:
                 break;

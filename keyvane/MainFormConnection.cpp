@@ -47,6 +47,8 @@ void TMainForm::Timer1Timer(TObject*) {
     const VersionRequest version = VersionRequestFor(RwHid->GetLinkState());
     VersionRequests = 1;
     StartDownload(nullptr, version.Reply, version.Request, 0, 0);
+    // The repeats are a second apart, counted from this request.
+    VersionTimer->SetEnabled(false);
     VersionTimer->SetEnabled(true);
 }
 

@@ -147,26 +147,34 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner, Attached{}) {
     Update();
 }
 
+// Setting a property to the value it has changes nothing: a running timer
+// goes on with its interval. A new value starts the interval afresh; so
+// does switching the timer off and on again.
 void TTimer::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    Update();
+    if (enabled != enabled_) {
+        enabled_ = enabled;
+        Update();
+    }
 }
 
 void TTimer::SetInterval(unsigned milliseconds) {
-    interval_ = milliseconds;
-    Update();
+    if (milliseconds != interval_) {
+        interval_ = milliseconds;
+        Update();
+    }
 }
 
 void TTimer::SetDeferred(bool deferred) {
-    deferred_ = deferred;
-    Update();
+    if (deferred != deferred_) {
+        deferred_ = deferred;
+        Update();
+    }
 }
 
 std::uint64_t TTimer::TakeDueTicks() {
     return ticks_.Take(TickCounter::Clock::now());
 }
 
-// Setting either property starts the interval afresh, as the framework does.
 void TTimer::Update() {
     if (Object() == nullptr) {
         return;

@@ -7,9 +7,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "FormFixture.h"
+#include "PumpUntil.h"
 #include "Screen.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
@@ -269,6 +271,42 @@ TEST_F(Controls, TimerTicksWhileEnabled) {
     EXPECT_FALSE(timer->Enabled());
     ProcessMessages();
     EXPECT_EQ(ticks, 3);
+}
+
+// Setting Enabled or Interval to the value it has leaves a running timer's
+// interval alone: set again every 20 ms, a 200 ms timer still ticks. A new
+// interval, or off and on, starts it afresh.
+TEST_F(Controls, TimerSetToTheValuesItHasGoesOnTicking) {
+    using namespace std::chrono_literals;
+    auto* timer = new TTimer(form_.get());
+    timer->SetInterval(200);
+    int ticks = 0;
+    timer->OnTimer = [&](TObject*) { ++ticks; };
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        bool ticks;
+    };
+    const Case cases[] = {
+        {"Enabled", [&] { timer->SetEnabled(true); }, true},
+        {"Interval", [&] { timer->SetInterval(200); }, true},
+        {"another interval", [&] { timer->SetInterval(timer->Interval() == 200 ? 201 : 200); },
+         false},
+        {"off and on", [&] { timer->SetEnabled(false), timer->SetEnabled(true); }, false},
+    };
+    for (const Case& c : cases) {
+        ticks = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < 700ms) {
+            c.set();
+            PumpFor(20ms);
+        }
+        if (c.ticks) {
+            EXPECT_GE(ticks, 2) << c.name;  // three in 700 ms
+        } else {
+            EXPECT_EQ(ticks, 0) << c.name;
+        }
+    }
 }
 
 TEST_F(Controls, ADeferredTimerOnlyCountsItsTicks) {
