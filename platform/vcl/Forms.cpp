@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <csignal>
 #include <exception>
 
 #include "Screen.h"
@@ -422,6 +423,10 @@ TCanvas* TForm::Canvas() {
 TApplication::TApplication() = default;
 
 TApplication::TApplication(int& argc, char** argv) {
+    // A save past the user's file-size limit (ulimit -f) fails as on a full
+    // disk and is reported, with the edits still in the window: by default
+    // the signal that comes with it would end the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The programs scale their windows by the screen's pixels per inch
     // themselves, as they were designed to; Qt must not scale them again.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {

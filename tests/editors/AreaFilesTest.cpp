@@ -1,18 +1,17 @@
 // Configuration-area files: what a save writes, what a load takes, and that
 // every failure leaves the area in memory and any old file as they were.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "AreaFiles.h"
+#include "FileSizeLimit.h"
 #include "KeyvaneFixture.h"
 #include "vcl/Dialogs.h"
 
@@ -142,27 +141,6 @@ TEST_F(AreaFiles, ABadFileLeavesTheAreaAsItWas) {
     EXPECT_EQ(AreaFileText(AreaFileResult::WrongMagic), 226);
     EXPECT_EQ(AreaFileText(AreaFileResult::TooShort), 227);
 }
-
-// A disk that fills up while the file is written: the process's file-size
-// limit makes the write fail as a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &old_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previous_)(int);
-};
 
 TEST_F(AreaFiles, AFailedSaveKeepsTheOldFile) {
     const std::string old = "old file, as it was";

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <vector>
 
+#include "FileSizeLimit.h"
 #include "ProgramFolder.h"
 #include "WindowState.h"
 #include "vcl/IniFiles.h"
@@ -360,6 +362,23 @@ TEST_F(ConfigFileTest, AFailedWriteIsReported) {
     EXPECT_EQ(calls, 728);  // the window stays alive while the record is collected
     EXPECT_FALSE(WriteIniInteger(44100, "SamplingRate", "Val", 1));
     EXPECT_FALSE(WriteIniFloat(44100, "WS2812CFG", "GainBase", 0.5));
+}
+
+// A file-size limit fails the save as a full disk does: the settings file
+// stays as it was, and nothing is left beside it.
+TEST_F(ConfigFileTest, ASaveOverAFileSizeLimitFailsAndLeavesTheOldFile) {
+    ASSERT_TRUE(WriteIniInteger(44100, "SamplingRate", "Val", 44100));
+    const std::string old = FileText(44100);
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_FALSE(SaveConfig(Sample(), 44100));
+    }
+    EXPECT_EQ(FileText(44100), old);
+    std::vector<std::string> left;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_ / "LedEffCfg")) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"44100Config.ini"});
 }
 
 }  // namespace
