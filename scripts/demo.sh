@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Shows the two programs working against the simulated keyboard: installs
 # what they need (scripts/packages.txt), builds keyvane, glowvane and kbdsim
-# into build/demo, starts kbdsim on a private socket, then Glowvane and
-# Keyvane. Where no sound server answers, Glowvane gets a private one (the
-# one the tests use), which plays nothing. Closing Keyvane, or Ctrl+C, stops
-# everything the demo started. Arguments go to kbdsim, e.g.
+# into build/demo, starts kbdsim on a private socket, then Keyvane, and
+# Glowvane once Keyvane's window is up, so that Glowvane's lies above it, at
+# the bottom of the screen. Where no sound server answers, Glowvane gets a
+# private one (the one the tests use), which plays nothing. Closing Keyvane,
+# or Ctrl+C, stops everything the demo started. Arguments go to kbdsim, e.g.
 #     scripts/demo.sh --versions 1,3,1      # a keyboard whose firmware must be updated
 #     scripts/demo.sh --leds single --pace --trace /tmp/kbdsim.trace
 set -euo pipefail
@@ -54,6 +55,11 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 
+step "Starting Keyvane"
+"$bin/keyvane" &
+keyvane=$!
+pids+=("$keyvane")
+
 glowvane_env=()
 if pactl info >/dev/null 2>&1; then
   step "Starting Glowvane on the desktop's sound server"
@@ -70,12 +76,21 @@ else
     echo "    (it could not be started: Glowvane will say it has no sound)" >&2
   fi
 fi
-env "${glowvane_env[@]}" "$bin/glowvane" &
+# Glowvane's window is shown after Keyvane's, so that it lies above it, with
+# or without a window manager, and in the bottom right corner of the screen
+# (Qt's -qwindowgeometry), part of which Keyvane's, in the middle, leaves
+# free: neither hides the other, even at 1366 x 768. Keyvane opens the
+# keyboard a second after its window shows, so its window is up once a
+# second connection to the simulator's socket is listed. A Keyvane that has
+# not opened it within ten seconds is not waited for any longer.
+kbdsim_connections() { grep -c -F " $KBDSIM_SOCKET" /proc/net/unix 2>/dev/null || true; }
+for _ in $(seq 1 100); do
+  [ "$(kbdsim_connections)" -ge 2 ] 2>/dev/null && break
+  kill -0 "$keyvane" 2>/dev/null || break
+  sleep 0.1
+done
+env "${glowvane_env[@]}" "$bin/glowvane" -qwindowgeometry -0-0 &
 pids+=($!)
 
-step "Starting Keyvane"
-"$bin/keyvane" &
-keyvane=$!
-pids+=("$keyvane")
 echo "To stop the demo, close Keyvane's window or press Ctrl+C here."
 wait "$keyvane" || true
