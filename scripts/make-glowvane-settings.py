@@ -3,12 +3,14 @@
 44100 and 48000 samples per second, in the form the program itself saves.
 
 Without them every bar and every keyboard band would sit on bin 20. Here the
-160 bars lie on a logarithmic frequency scale from 40 Hz to 16 kHz and the 22
-keyboard bands from 40 Hz to about 9 kHz, each centre bin at least one above
-the one before. Neighbour counts reach to the next band's centre, so each bin
-in range is shared by the two bands around it, weighted by distance; a side
-holds at most 30 bins. The gains rise with frequency, as music's loudness
-falls with it. Colours and timings keep their defaults.
+160 bars run from 40 Hz to 16 kHz and the 22 keyboard bands from 40 Hz to
+about 9 kHz, their centre bins in a geometric progression, but each at least
+one bin and at most 61 bins above the one before: the lowest bars lie one bin
+apart, the upper keyboard bands 61 bins apart. Neighbour counts reach to the
+next band's centre, so each bin in range is shared by the two bands around it,
+weighted by distance; a side holds at most 30 bins. The gains rise with
+frequency, as music's loudness falls with it. Colours and timings keep their
+defaults.
 
     scripts/make-glowvane-settings.py [output folder]
 """
