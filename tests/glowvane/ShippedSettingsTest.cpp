@@ -97,8 +97,9 @@ TEST_P(ShippedSettingsTest, HoldsEveryKeyAsTheProgramWritesThem) {
     EXPECT_EQ(config_.SpecBandDownStep, defaults.SpecBandDownStep);
 }
 
-// Bands rise on a logarithmic scale, and every bin between the first and the
-// last centre belongs to some band. `spread`: how many times more hertz the
+// Bands rise, ever farther apart (one bin apart at the bottom, a geometric
+// step above, at most 61 bins), and every bin between the first and the last
+// centre belongs to some band. `spread`: how many times more hertz the
 // upper half of the bands spans than the lower half (1 for an even layout).
 void ExpectLayout(const BandSetting* bands, int count, double lowHz, double highHz, double binWidth,
                   double spread) {
@@ -114,8 +115,8 @@ void ExpectLayout(const BandSetting* bands, int count, double lowHz, double high
         EXPECT_LE(bands[i].RBandMixCount, 30u);
         EXPECT_GE(bands[i].Gain, bands[i - 1].Gain);  // music is quieter higher up
     }
-    // Logarithmic: the upper half of the bands spans far more hertz than the
-    // lower half.
+    // Spread out upwards: the upper half of the bands spans far more hertz
+    // than the lower half.
     const double middle = bands[count / 2].Freq * binWidth;
     EXPECT_GT((highHz - middle) / (middle - lowHz), spread);
 }
