@@ -95,6 +95,36 @@ protected:
         return loudest;
     }
 
+    // How the frames received from `from` on fell to silence: every band
+    // and the level at 0.
+    struct Fall {
+        double silentAfter = -1;  // ms from `from` to the first silent frame
+        int loudAfter = 0;        // frames after that one that were not silent
+    };
+    static Fall FallFrom(const std::vector<Received>& frames, Clock::time_point from) {
+        Fall fall;
+        for (const Received& r : frames) {
+            if (r.at < from) {
+                continue;
+            }
+            const bool silent =
+                std::all_of(r.frame.begin() + BAND_FRAME_FIRST_BAND,
+                            r.frame.begin() + BAND_FRAME_FIRST_BAND + DEVICE_BAND_COUNT,
+                            [](std::uint8_t b) { return b == 0; }) &&
+                r.frame[BAND_FRAME_LEVEL] == 0;
+            if (fall.silentAfter >= 0) {
+                fall.loudAfter += silent ? 0 : 1;
+            } else if (silent) {
+                fall.silentAfter = Ms(r.at - from).count();
+            }
+        }
+        return fall;
+    }
+    // How long the frames are watched after the sound stops: well past the
+    // bounds below, so that a fall which lingers shows as late, not as cut
+    // off, and a frame that lights up again after the silence is seen.
+    static constexpr int kFallWatchMs = 2000;
+
     static inline PulseSession session_;
     Clock::time_point simStart_;
 };
@@ -119,7 +149,7 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     const int toneOffBin = player.Play(3000, 0.5);  // bin 256, far from the keyboard's bands
     PumpFor(1200);
     const int stop = player.Play(0, 0);
-    PumpFor(800);
+    PumpFor(kFallWatchMs);
     ASSERT_FALSE(player.Failed());
     const Clock::time_point onBin = player.ChangedAt(toneOnBin);
     const Clock::time_point offBin = player.ChangedAt(toneOffBin);
@@ -153,29 +183,20 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     EXPECT_LE(off * 2, on);
     EXPECT_GE(on - off, 10);
 
-    // Silence: every band and the level at 0.
-    double silentAfter = -1;
-    for (const Received& r : frames) {
-        if (r.at < silence) {
-            continue;
-        }
-        const bool quiet = std::all_of(r.frame.begin() + 2, r.frame.begin() + 2 + 22,
-                                       [](std::uint8_t b) { return b == 0; }) &&
-                           r.frame[BAND_FRAME_LEVEL] == 0;
-        if (quiet) {
-            silentAfter = Ms(r.at - silence).count();
-            break;
-        }
-    }
-    EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
-    // About 150 ms on a quiet machine; a loaded one (or a sanitizer) holds
-    // ticks back. A fall that lingers, or a watchdog of a second, is over.
-    EXPECT_LT(silentAfter, 800);
+    // Silence, for good. The window of 4096 samples (85 ms) fills with
+    // silence, after pacat's and the capture's latency, and the next band
+    // frame (50 ms) carries it: 120 to 200 ms measured, quiet or under load,
+    // in every build. 200 ms more is for a loaded machine; a fall held back
+    // by 300 ms or more is over.
+    const Fall fall = FallFrom(frames, silence);
+    EXPECT_GE(fall.silentAfter, 0) << "the bands never fell silent";
+    EXPECT_LT(fall.silentAfter, 400);
+    EXPECT_EQ(fall.loudAfter, 0) << "the bands did not stay silent";
     std::printf(
         "band frames: %zu, median gap %.1f ms (%ld of %zu within 35 to 65 ms), longest "
         "%.1f ms; band byte on bin %d, off bin %d; silent %.0f ms after the tone stopped\n",
         frames.size(), median, static_cast<long>(onTime), gaps.size(), longest, on, off,
-        silentAfter);
+        fall.silentAfter);
 }
 
 TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
@@ -246,28 +267,22 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     player.reset();  // playback stops
     const Clock::time_point stopped = Clock::now();
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 1"));
-    PumpFor(600);
+    PumpFor(kFallWatchMs);
     EXPECT_TRUE(form.State->NoAudio);
 
     const std::vector<Received> frames = Frames();
     const int playingLevel = LoudestByte(frames, playing, stopped);
     ASSERT_GT(playingLevel, 0);
     EXPECT_LE(LoudestByte(frames, stopped, Clock::now()), playingLevel);
-    double silentAfter = -1;
-    for (const Received& r : frames) {
-        if (r.at >= stopped &&
-            std::all_of(r.frame.begin() + BAND_FRAME_FIRST_BAND,
-                        r.frame.begin() + BAND_FRAME_FIRST_BAND + DEVICE_BAND_COUNT,
-                        [](std::uint8_t b) { return b == 0; })) {
-            silentAfter = Ms(r.at - stopped).count();
-            break;
-        }
-    }
-    EXPECT_GE(silentAfter, 0) << "the bands never fell silent";
-    // The watchdog's 200 ms, its 50 ms tick and the next band frame, after
-    // what the sink still played until it was suspended; a loaded machine or
-    // a sanitizer build adds to it, a watchdog of a second is over.
-    EXPECT_LT(silentAfter, 800);
+    // The watchdog sets NoAudio on its sixth tick without a block (250 to
+    // 300 ms after the last one) and the next band frame (50 ms) carries it:
+    // 270 to 360 ms measured, quiet or under load, in every build. 200 ms
+    // more is for a loaded machine; a fall held back by 300 ms or more is
+    // over.
+    const Fall fall = FallFrom(frames, stopped);
+    EXPECT_GE(fall.silentAfter, 0) << "the bands never fell silent";
+    EXPECT_LT(fall.silentAfter, 550);
+    EXPECT_EQ(fall.loudAfter, 0) << "the bands did not stay silent";
 
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
     player = std::make_unique<PacatPlayer>();
@@ -278,7 +293,7 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     EXPECT_FALSE(form.State->NoAudio);
     EXPECT_GT(LoudestByte(Frames(), resumed, Clock::now()), playingLevel / 2);
     std::printf("suspended sink: loudest byte %d while playing, silent %.0f ms after it stopped\n",
-                playingLevel, silentAfter);
+                playingLevel, fall.silentAfter);
 }
 
 }  // namespace
