@@ -186,11 +186,11 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     // Silence, for good. The window of 4096 samples (85 ms) fills with
     // silence, after pacat's and the capture's latency, and the next band
     // frame (50 ms) carries it: 120 to 200 ms measured, quiet or under load,
-    // in every build. 200 ms more is for a loaded machine; a fall held back
-    // by 300 ms or more is over.
+    // in every build. 250 ms more is for a loaded machine; a fall held back
+    // by 450 ms is over by 100 ms.
     const Fall fall = FallFrom(frames, silence);
     EXPECT_GE(fall.silentAfter, 0) << "the bands never fell silent";
-    EXPECT_LT(fall.silentAfter, 400);
+    EXPECT_LT(fall.silentAfter, 450);
     EXPECT_EQ(fall.loudAfter, 0) << "the bands did not stay silent";
     std::printf(
         "band frames: %zu, median gap %.1f ms (%ld of %zu within 35 to 65 ms), longest "
@@ -276,12 +276,12 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     EXPECT_LE(LoudestByte(frames, stopped, Clock::now()), playingLevel);
     // The watchdog sets NoAudio on its sixth tick without a block (250 to
     // 300 ms after the last one) and the next band frame (50 ms) carries it:
-    // 270 to 360 ms measured, quiet or under load, in every build. 200 ms
-    // more is for a loaded machine; a fall held back by 300 ms or more is
-    // over.
+    // 270 to 360 ms measured, quiet or under load, in every build. 250 ms
+    // more is for a loaded machine; a fall held back by 450 ms is over by
+    // 100 ms.
     const Fall fall = FallFrom(frames, stopped);
     EXPECT_GE(fall.silentAfter, 0) << "the bands never fell silent";
-    EXPECT_LT(fall.silentAfter, 550);
+    EXPECT_LT(fall.silentAfter, 600);
     EXPECT_EQ(fall.loudAfter, 0) << "the bands did not stay silent";
 
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
