@@ -1,8 +1,8 @@
 #pragma once
 // Wraps a HID backend and records the frame of every report written through
-// it, in order, with the time its write began; optional hooks see each frame before it
-// goes out (to arm a fault on the simulated keyboard at the right moment) and
-// each frame read.
+// it, in order, with the time its write began; optional hooks see each frame
+// before it goes out (to arm a fault on the simulated keyboard at the right
+// moment) and each frame read.
 
 #include <array>
 #include <chrono>

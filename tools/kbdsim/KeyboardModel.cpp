@@ -55,6 +55,16 @@ constexpr AreaSpec kAreas[] = {
     {Area::Buzzer, kb::ReadBuzzer, kb::BuzzerReply, kb::WriteBuzzer, kBuzzerSize, 1},
 };
 
+// The area a keyboard read with this code asks for; null for no read.
+const AreaSpec* ReadSpecOf(std::uint8_t code) {
+    for (const AreaSpec& spec : kAreas) {
+        if (spec.readCode != 0 && spec.readCode == code) {
+            return &spec;
+        }
+    }
+    return nullptr;
+}
+
 std::span<std::uint8_t> AreaBytes(DeviceAreas& a, Area area, int i) {
     const auto at = static_cast<std::size_t>(i);
     switch (area) {
@@ -164,28 +174,21 @@ void KeyboardModel::HandleKeyboard(const Frame& in, double seconds, std::vector<
 }
 
 int KeyboardModel::ReadBlockCount(std::uint8_t readCode) {
-    for (const AreaSpec& spec : kAreas) {
-        if (spec.readCode != 0 && spec.readCode == readCode) {
-            return spec.count;
-        }
-    }
-    return 0;
+    const AreaSpec* spec = ReadSpecOf(readCode);
+    return spec != nullptr ? spec->count : 0;
 }
 
 bool KeyboardModel::HandleRead(const Frame& in, std::vector<Frame>& replies) {
-    for (std::size_t a = 0; a < std::size(kAreas); ++a) {
-        const AreaSpec& spec = kAreas[a];
-        if (spec.readCode == 0 || spec.readCode != in[0]) {
-            continue;
-        }
-        const int index = spec.count > 1 ? in[1] : 0;
-        if (index < spec.count) {
-            AppendBlock(spec.replyCode, static_cast<std::uint16_t>(index),
-                        AreaBytes(areas_, spec.area, index), replies);
-        }
-        return true;
+    const AreaSpec* spec = ReadSpecOf(in[0]);
+    if (spec == nullptr) {
+        return false;
     }
-    return false;
+    const int index = spec->count > 1 ? in[1] : 0;
+    if (index < spec->count) {
+        AppendBlock(spec->replyCode, static_cast<std::uint16_t>(index),
+                    AreaBytes(areas_, spec->area, index), replies);
+    }
+    return true;
 }
 
 bool KeyboardModel::HandleWrite(const Frame& in) {
