@@ -40,7 +40,13 @@ start() {
   fi
   # -n: none of the system's default modules (no real devices, no
   # suspend-on-idle, no restored volumes); the server's own state stays in $dir.
-  HOME=$dir XDG_RUNTIME_DIR=$dir XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state \
+  # A server takes the name org.PulseAudio1 on the session bus it finds, and
+  # gives up when another server holds it: a desktop's own server, or another
+  # private one. This one finds none: its bus address leads nowhere, and
+  # without DISPLAY libdbus cannot start a bus for the display either. So any
+  # number of them run beside the desktop's server and beside each other.
+  env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-bus" \
+    HOME=$dir XDG_RUNTIME_DIR=$dir XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state \
     setsid pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
     "${modules[@]}" </dev/null >"$dir/log" 2>&1 &
   echo $! >"$dir/pid"
