@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <chrono>
 
+#include "BenchRuns.h"
 #include "FuncSelect.h"
 #include "MainForm.h"
 #include "Screen.h"
@@ -79,7 +80,7 @@ BENCHMARK(PickerToFirstPaint)
     ->Arg(144)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(15)
+    ->Repetitions(Runs(15, 2))
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 

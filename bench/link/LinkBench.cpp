@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "BenchRuns.h"
 #include "MyRwHid.h"
 #include "hid/FakeHid.h"
 #include "win/MessageWindow.h"
@@ -133,12 +134,15 @@ BENCHMARK(BM_Upload2048Reports)
     ->Arg(0)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_DeviceAlone2048Writes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Iterations(Runs(3));
+BENCHMARK(BM_DeviceAlone2048Writes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Runs(3));
 BENCHMARK(BM_ReportToHandlerLatency)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(5000);
+    ->Iterations(Runs(5000));
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

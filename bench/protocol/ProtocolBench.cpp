@@ -28,6 +28,7 @@
 #include <fstream>
 #include <memory>
 
+#include "BenchRuns.h"
 #include "LocalBackend.h"
 #include "MainForm.h"
 #include "ProgramFolder.h"
@@ -113,7 +114,7 @@ void BM_ConnectChain(benchmark::State& state) {
     state.counters["median_over_minimum_pct"] = (median / kChainMinimumMs - 1.0) * 100.0;
     state.counters["worst_ms"] = times.back();
 }
-BENCHMARK(BM_ConnectChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ConnectChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Runs(20));
 
 std::vector<std::uint8_t> Payload(std::size_t length) {
     std::vector<std::uint8_t> payload(length);
@@ -179,7 +180,7 @@ void BM_Flash500k(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_Flash500k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Flash500k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Runs(3));
 
 void BM_Flash500kExactPace(benchmark::State& state) {
     const std::vector<std::uint8_t> payload = Payload(kFirmwareBytes);
@@ -222,7 +223,10 @@ void BM_Flash500kExactPace(benchmark::State& state) {
         std::filesystem::remove_all(folder);
     }
 }
-BENCHMARK(BM_Flash500kExactPace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Flash500kExactPace)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(Runs(3));
 
 void BM_PacedWritesAlone(benchmark::State& state) {
     for (auto _ : state) {
@@ -245,7 +249,7 @@ void BM_PacedWritesAlone(benchmark::State& state) {
         device->Close();
     }
 }
-BENCHMARK(BM_PacedWritesAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PacedWritesAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(Runs(3));
 
 }  // namespace
 
