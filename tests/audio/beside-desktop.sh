@@ -45,20 +45,23 @@ pulse_name_owner() {
     org.freedesktop.DBus.GetNameOwner string:org.PulseAudio1 2>/dev/null | tr -d ' '
 }
 
-# Starts two private servers and checks both answer; stops them again.
+session_of() { sed -n 's/^KV_PULSE_SESSION=//p' <<<"$1"; }
+
+# Starts two private servers, checks that both answer and stops them again.
 two_private_servers() {
-  local first second dir
+  local first second status=0
   first=$("$scripts/pulse-session.sh" start) || fail "the first private server did not start ($1)"
-  second=$("$scripts/pulse-session.sh" start) ||
-    { "$scripts/pulse-session.sh" stop "$(sed -n 's/^KV_PULSE_SESSION=//p' <<<"$first")"; \
-      fail "a second private server did not start ($1)"; }
-  for vars in "$first" "$second"; do
-    dir=$(sed -n 's/^KV_PULSE_SESSION=//p' <<<"$vars")
-    PULSE_SERVER="unix:$dir/native" pactl info >/dev/null || fail "a private server does not answer ($1)"
-  done
-  for vars in "$first" "$second"; do
-    "$scripts/pulse-session.sh" stop "$(sed -n 's/^KV_PULSE_SESSION=//p' <<<"$vars")"
-  done
+  if second=$("$scripts/pulse-session.sh" start); then
+    for vars in "$first" "$second"; do
+      PULSE_SERVER="unix:$(session_of "$vars")/native" pactl info >/dev/null || status=2
+    done
+    "$scripts/pulse-session.sh" stop "$(session_of "$second")"
+  else
+    status=1
+  fi
+  "$scripts/pulse-session.sh" stop "$(session_of "$first")"
+  [ $status -ne 1 ] || fail "a second private server did not start ($1)"
+  [ $status -ne 2 ] || fail "a private server does not answer ($1)"
 }
 
 desktop=$(mktemp -d "${TMPDIR:-/tmp}/kv-desktop.XXXXXX")
@@ -74,6 +77,8 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 mkdir -p "$desktop/pulse"
+# The desktop's clients keep their cookie here, not in $HOME.
+export PULSE_COOKIE=$desktop/cookie
 HOME=$desktop XDG_RUNTIME_DIR=$desktop XDG_CONFIG_HOME=$desktop/config XDG_STATE_HOME=$desktop/state \
   pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
   -L "module-native-protocol-unix socket=$desktop/pulse/native auth-anonymous=1" \
@@ -103,7 +108,8 @@ pactl get-sink-volume desktop_sink | grep -q ' 37% ' ||
 # A display and no bus address: libdbus would start a bus for the display.
 if command -v Xvfb >/dev/null && command -v dbus-launch >/dev/null; then
   env -u DBUS_SESSION_BUS_ADDRESS "$scripts/x-session.sh" run \
-    bash -c "$(declare -f fail two_private_servers); scripts=$scripts; two_private_servers 'on a display without a bus'"
+    bash -c "$(declare -f fail session_of two_private_servers); scripts=$scripts
+             two_private_servers 'on a display without a bus'"
 else
   echo "beside-desktop: Xvfb or dbus-launch is not installed; the display case is skipped" >&2
 fi

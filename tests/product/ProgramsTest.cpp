@@ -34,15 +34,19 @@ unsigned long long IgnoredSignals(pid_t pid) {
     return 0;
 }
 
-// Started with a file-size limit of 1 KiB, on Qt's offscreen platform. The
-// child only sets its limits and runs the program.
+// Started with a file-size limit of 1 KiB, on Qt's offscreen platform, with
+// a sound server that does not exist: run from a desktop, Glowvane would
+// otherwise record the desktop's own sound and keep settings for its rate.
+// The child only sets its limits and runs the program.
 pid_t StartLimited(const char* program, const fs::path& runtime) {
     std::vector<std::string> variables = {"QT_QPA_PLATFORM=offscreen",
-                                          "KV_SINGLE_INSTANCE_DIR=" + runtime.string()};
+                                          "KV_SINGLE_INSTANCE_DIR=" + runtime.string(),
+                                          "PULSE_SERVER=unix:" + (runtime / "no-server").string()};
     for (char** v = environ; *v != nullptr; ++v) {
         const std::string variable = *v;
         if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-            variable.rfind("KV_SINGLE_INSTANCE_DIR=", 0) != 0) {
+            variable.rfind("KV_SINGLE_INSTANCE_DIR=", 0) != 0 &&
+            variable.rfind("PULSE_SERVER=", 0) != 0) {
             variables.push_back(variable);
         }
     }
