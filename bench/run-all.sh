@@ -16,7 +16,8 @@
 #
 # A benchmark that reports an error, a program or script that fails and a
 # figure missing from what it printed are shown as failed, count as not met,
-# and are told below the table; the script then exits with 1.
+# and are told below the table; the script then exits with 1. A goal that is
+# only not met does not change its exit status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build/release}
@@ -26,8 +27,11 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 out=$(mktemp -d "${TMPDIR:-/tmp}/bench-all.XXXXXX")
 trap 'rm -rf "$out"' EXIT
 
-once=0
-if [ "${1:-}" = "--once" ]; then once=1; fi
+case "${1:-}" in
+  "") once=0 ;;
+  --once) once=1 ;;
+  *) echo "usage: $0 [--once]" >&2; exit 2 ;;
+esac
 if [ $once -eq 1 ]; then
   export KV_BENCH_ONCE=1 KV_FLOOD_WARMUP_MS=200 KV_FLOOD_CPU_MS=500
   min_time=0.000001 runs=1
