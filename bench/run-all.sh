@@ -41,30 +41,30 @@ fi
 
 programs=(bench_signal bench_link bench_kbdsim bench_language bench_glowvane_draw bench_editors
           bench_editor_lists bench_keyvane_picker bench_trigger_lists bench_protocol)
+# note_status NAME STATUS: a program or script that ended with another status
+# than 0 is noted as failed, for the table.
+note_status() {
+  if [ "$2" -ne 0 ]; then
+    echo "$1 failed (see below the table)" >&2
+    echo "$1 $2" >>"$out/failed"
+  fi
+}
 run_program() {
-  local program=$1
+  local program=$1 status=0
   echo "running $program" >&2
-  local status=0
   "$build/bench/$program" --benchmark_min_time=$min_time --benchmark_out="$out/$program.json" \
     --benchmark_out_format=json >/dev/null 2>"$out/$program.log" || status=$?
-  if [ $status -ne 0 ]; then
-    echo "$program failed (see below the table)" >&2
-    echo "$program $status" >>"$out/failed"
-  fi
+  note_status "$program" $status
 }
 for program in "${programs[@]}"; do
   if [ $once -eq 1 ]; then run_program "$program" & else run_program "$program"; fi
 done
 run_script() {
-  local name=$1
+  local name=$1 status=0
   shift
   echo "running $name" >&2
-  local status=0
   "$@" >"$out/$name.txt" 2>&1 || status=$?
-  if [ $status -ne 0 ]; then
-    echo "$name failed (see below the table)" >&2
-    echo "$name $status" >>"$out/failed"
-  fi
+  note_status "$name" $status
 }
 run_script startup bench/keyvane/keyvane_startup.sh "$build" "${runs:-11}"
 run_script flood bench/keyvane/keyvane_flood.sh "$build" "${runs:-20}"

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -39,14 +40,15 @@ unsigned long long IgnoredSignals(pid_t pid) {
 // otherwise record the desktop's own sound and keep settings for its rate.
 // The child only sets its limits and runs the program.
 pid_t StartLimited(const char* program, const fs::path& runtime) {
-    std::vector<std::string> variables = {"QT_QPA_PLATFORM=offscreen",
+    const std::vector<std::string> own = {"QT_QPA_PLATFORM=offscreen",
                                           "KV_SINGLE_INSTANCE_DIR=" + runtime.string(),
                                           "PULSE_SERVER=unix:" + (runtime / "no-server").string()};
+    std::vector<std::string> variables = own;
     for (char** v = environ; *v != nullptr; ++v) {
         const std::string variable = *v;
-        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-            variable.rfind("KV_SINGLE_INSTANCE_DIR=", 0) != 0 &&
-            variable.rfind("PULSE_SERVER=", 0) != 0) {
+        const std::string name = variable.substr(0, variable.find('=') + 1);
+        if (std::none_of(own.begin(), own.end(),
+                         [&](const std::string& o) { return o.rfind(name, 0) == 0; })) {
             variables.push_back(variable);
         }
     }
