@@ -15,9 +15,11 @@
 # Timings depend on the machine and its load: run it on a quiet one.
 #
 # A benchmark that reports an error, a program or script that fails and a
-# figure missing from what it printed are shown as failed, count as not met,
-# and are told below the table; the script then exits with 1. A goal that is
-# only not met does not change its exit status.
+# figure missing from what it printed are told below the table, and the
+# script then exits with 1: every program's results are read, also those of
+# benchmarks that no figure of the table shows. A figure they leave without
+# a value is shown as failed and counts as not met. A goal that is only not
+# met does not change the exit status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build/release}
@@ -59,9 +61,11 @@ run_program() {
 for program in "${programs[@]}"; do
   if [ $once -eq 1 ]; then run_program "$program" & else run_program "$program"; fi
 done
+scripts=()
 run_script() {
   local name=$1 status=0
   shift
+  scripts+=("$name")
   echo "running $name" >&2
   "$@" >"$out/$name.txt" 2>&1 || status=$?
   note_status "$name" $status
@@ -73,14 +77,13 @@ run_script latency bench/glowvane/glowvane-latency.sh "${runs:-20}"
 run_script glowvane-cpu bench/glowvane/glowvane-cpu.sh "${runs:-20}"
 wait
 
-python3 - "$out" <<'PY'
+python3 - "$out" "${programs[*]}" "${scripts[*]}" <<'PY'
 import functools, json, os, re, sys
 
-out = sys.argv[1]
+out, programs, scripts = sys.argv[1], sys.argv[2].split(), sys.argv[3].split()
 rows = []  # (figure, measured text, goal text, met: True/False)
 # A benchmark that errors, a program or script that fails and a figure that
-# is missing are shown as failed and count as not met; why is told below the
-# table.
+# is missing: told below the table, and the script exits with 1.
 problems = []
 failed_path = os.path.join(out, "failed")
 failed = {}  # program or script: its exit status
@@ -142,11 +145,13 @@ def ms(b):
     return b["real_time"] * scale
 
 
-def row(figure, value, unit, goal, limit, lower_is_better=True):
+def row(figure, value, unit, goal, limit, at_most=False):
+    """A figure against its goal: under the limit, or at most the limit where
+    the goal says so ("within", "at most")."""
     if value is None:
         rows.append((figure, "failed", goal, False))
         return
-    met = value <= limit if lower_is_better else value >= limit
+    met = value <= limit if at_most else value < limit
     rows.append((figure, f"{value:.3g} {unit}", goal, met))
 
 
@@ -184,10 +189,10 @@ for name, figure in (("flood", "click to painted tab, kbdsim --unsolicited 10,1 
     row(figure, number(name + r" \(.*?worst ([\d.]+) ms", "flood", flood), "ms", "under 100 ms", 100)
 c = result("bench_protocol", "BM_ConnectChain/iterations:20/manual_time")
 row("connect: chain of reads, paced (median over the 60 ms minimum)",
-    c["median_over_minimum_pct"] if c else None, "%", "within 10%", 10)
+    c["median_over_minimum_pct"] if c else None, "%", "within 10%", 10, at_most=True)
 f = result("bench_protocol", "BM_Flash500kExactPace/iterations:3/manual_time")
 row("500 kB firmware at exactly 1 ms a report (over the minimum)",
-    f["over_minimum_pct"] if f else None, "%", "within 10%", 10)
+    f["over_minimum_pct"] if f else None, "%", "within 10%", 10, at_most=True)
 for dpi in (96, 144):
     timed("bench_editors", f"BM_RebuildKeyPicture/{dpi}", f"function-layer key picture rebuilt, {dpi} dpi", 30)
     timed("bench_editors", f"BM_RedrawOneKey/{dpi}", f"one key redrawn after an edit, {dpi} dpi", 2)
@@ -202,7 +207,7 @@ timed("bench_language", "BM_LoadLanguageFile/200000", "language file of 200,000 
 # The link and the simulated keyboard
 u = result("bench_link", "BM_Upload2048Reports/1000/iterations:3/manual_time")
 row("2048-report upload at 1 ms a report (over 2048 ms)",
-    (ms(u) / 2048 - 1) * 100 if u else None, "%", "within 10%", 10)
+    (ms(u) / 2048 - 1) * 100 if u else None, "%", "within 10%", 10, at_most=True)
 l = result("bench_link", "BM_ReportToHandlerLatency/iterations:5000/manual_time")
 row("report from the device to its handler (median)", l["median_us"] / 1000 if l else None, "ms",
     "under 1 ms", 1)
@@ -213,7 +218,7 @@ for name, figure in (("LocalLayerRead/paced:0/real_time", "kbdsim layer read, in
 # Glowvane
 mine, fftw = result("bench_signal", "BM_MyFFT"), result("bench_signal", "BM_Fftw")
 row("4096-point transform against FFTW (time ratio)", ms(mine) / ms(fftw) if mine and fftw else None,
-    "x", "at most 2x", 2)
+    "x", "at most 2x", 2, at_most=True)
 w = result("bench_signal", "BM_BlockWork/30")
 row("signal work per block, share of one core at 48 kHz", ms(w) * 23.4 / 10 if w else None, "%",
     "under 1%", 1)
@@ -232,6 +237,12 @@ row("Glowvane streaming, share of one core", number(r"glowvane: [\d.]+ ms/s = ([
 row("Glowvane against cava (CPU ratio)", number(r"glowvane / cava = ([\d.]+)", "glowvane-cpu"), "x",
     "below 1 (less than cava)", 1)
 
+# Every program's and script's failures, also where no figure reads them.
+for program in programs:
+    bench(program)
+for name in scripts:
+    text(name)
+
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'measured':>14}  {'goal':<42}  met")
 for figure, value, goal, met in rows:
@@ -244,5 +255,5 @@ if problems:
     print("\nFailures:")
     for p in problems:
         print("  " + p)
-sys.exit(1 if broken else 0)
+sys.exit(1 if problems or broken else 0)
 PY

@@ -81,6 +81,6 @@ CONF
     printf \"over %.1f s (CPU clock %d Hz):\\n\", wall, hz
     printf \"  glowvane: %.1f ms/s = %.2f%% of one core (%d band frames, %.1f/s)\\n\", gms, gms / 10, frames, frames / wall
     printf \"  cava:     %.1f ms/s = %.2f%% of one core (%d bytes of raw output)\\n\", cms, cms / 10, cb
-    if (c > 0) printf \"  glowvane / cava = %.2f\\n\", g / c
+    if (c > 0) printf \"  glowvane / cava = %.3f\\n\", g / c
   }"
 ' glowvane-cpu "$build" "$seconds"
