@@ -13,9 +13,11 @@
 #   pulse-session.sh stop DIR           stops the server of KV_PULSE_SESSION=DIR
 #
 # Variables: PULSE_SERVER (the server's socket), PULSE_COOKIE (kept in the
-# session, so clients write nothing to $HOME), KV_PULSE_SESSION (the session's
-# folder, which marks the server as a private one that tests may change) and
-# KV_PULSE_SINK (the null sink's name; empty with --no-sink).
+# session, so clients write nothing to $HOME), PULSE_CLIENTCONFIG (an empty
+# client configuration of the session's, read instead of the user's own, so
+# that no default sink or server of the user's applies), KV_PULSE_SESSION (the
+# session's folder, which marks the server as a private one that tests may
+# change) and KV_PULSE_SINK (the null sink's name; empty with --no-sink).
 #
 # start exits with 3 when pulseaudio is not installed.
 set -euo pipefail
@@ -32,6 +34,7 @@ start() {
   fi
   local dir
   dir=$(mktemp -d "${TMPDIR:-/tmp}/kv-pulse.XXXXXX")
+  : >"$dir/client.conf"
   local modules=(-L "module-native-protocol-unix socket=$dir/native auth-anonymous=1")
   # A float sink at 48 kHz, as desktop servers mix: the capture has to
   # convert and must not assume the server's default rate.
@@ -45,15 +48,23 @@ start() {
   # private one. This one finds none: its bus address leads nowhere, and
   # without DISPLAY libdbus cannot start a bus for the display either. So any
   # number of them run beside the desktop's server and beside each other.
-  env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-bus" \
+  # The user's PULSE_* settings name the folders and configuration of their
+  # own servers: the server reads none of them.
+  local unset_user=() name
+  for name in $(compgen -e); do
+    case "$name" in PULSE_*) unset_user+=(-u "$name") ;; esac
+  done
+  env "${unset_user[@]}" -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-bus" \
     HOME=$dir XDG_RUNTIME_DIR=$dir XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state \
     setsid pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
     "${modules[@]}" </dev/null >"$dir/log" 2>&1 &
   echo $! >"$dir/pid"
   for _ in $(seq 100); do
-    if PULSE_SERVER="unix:$dir/native" PULSE_COOKIE="$dir/cookie" pactl info >/dev/null 2>&1; then
+    if PULSE_SERVER="unix:$dir/native" PULSE_COOKIE="$dir/cookie" PULSE_CLIENTCONFIG="$dir/client.conf" \
+      pactl info >/dev/null 2>&1; then
       echo "PULSE_SERVER=unix:$dir/native"
       echo "PULSE_COOKIE=$dir/cookie"
+      echo "PULSE_CLIENTCONFIG=$dir/client.conf"
       echo "KV_PULSE_SESSION=$dir"
       if [ $with_sink -eq 1 ]; then echo "KV_PULSE_SINK=$sink"; else echo "KV_PULSE_SINK="; fi
       return 0

@@ -6,12 +6,18 @@
 #
 # In a session bus of its own (dbus-run-session), a "desktop" PulseAudio
 # takes org.PulseAudio1 on that bus and serves $XDG_RUNTIME_DIR/pulse/native,
-# where a client without PULSE_SERVER finds it. Beside it:
+# where a client without settings of its own finds it. A second server stands
+# for another one of the user's, which their settings may name instead: a
+# network server in client.conf, or a launcher's PULSE_RUNTIME_PATH. With
+# each of those settings in turn, and with none:
 #   - two private servers start, and the desktop's keeps the name;
 #   - the pulse tests pass, once inside a stage's server as scripts/test.sh
 #     runs them, once starting their own as a bare ctest does;
-#   - the desktop's sink keeps its volume, stays the default and is never
-#     suspended: the tests never touch the desktop's sound.
+#   - neither the desktop's server nor the other one sees a client of the
+#     tests; their sinks keep their volume, and the desktop's stays the
+#     default and is never suspended.
+# This script's own clients address the server they check and read no
+# settings of the user's.
 # Then, on a virtual display with no bus address, where libdbus would start a
 # bus for the display by itself, two private servers start as well.
 #
@@ -32,13 +38,28 @@ if [ -z "${KV_BESIDE_DESKTOP_BUS:-}" ]; then
   exec env KV_BESIDE_DESKTOP_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
-# Whatever server the caller's stage runs is not ours to use here.
-unset PULSE_SERVER PULSE_COOKIE KV_PULSE_SESSION KV_PULSE_SINK
+# Neither the caller's stage server nor the caller's own sound settings or
+# display apply here: each case below sets the user's settings it tries.
+for name in $(compgen -e); do
+  case "$name" in PULSE_* | KV_PULSE_*) unset "$name" ;; esac
+done
+unset DISPLAY
 
 fail() {
   echo "beside-desktop: $*" >&2
   exit 1
 }
+
+# pactl_at SOCKET ARG...: pactl on the server of SOCKET and no other.
+pactl_at() {
+  local socket=$1
+  shift
+  PULSE_SERVER="unix:$socket" PULSE_COOKIE="$desktop/cookie" PULSE_CLIENTCONFIG=/dev/null pactl "$@"
+}
+
+# The index of the newest client the server of SOCKET has seen: the asking
+# pactl's own, one past the previous one when nobody else came in between.
+newest_client() { pactl_at "$1" list short clients | cut -f1 | sort -n | tail -1; }
 
 pulse_name_owner() {
   dbus-send --session --print-reply=literal --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -53,7 +74,7 @@ two_private_servers() {
   first=$("$scripts/pulse-session.sh" start) || fail "the first private server did not start ($1)"
   if second=$("$scripts/pulse-session.sh" start); then
     for vars in "$first" "$second"; do
-      PULSE_SERVER="unix:$(session_of "$vars")/native" pactl info >/dev/null || status=2
+      pactl_at "$(session_of "$vars")/native" info >/dev/null || status=2
     done
     "$scripts/pulse-session.sh" stop "$(session_of "$second")"
   else
@@ -65,52 +86,89 @@ two_private_servers() {
 }
 
 desktop=$(mktemp -d "${TMPDIR:-/tmp}/kv-desktop.XXXXXX")
-desktop_pid=
+desktop_pid= other=
 cleanup() {
   if [ -n "$desktop_pid" ]; then
     kill "$desktop_pid" 2>/dev/null || true
     wait "$desktop_pid" 2>/dev/null || true
   fi
+  if [ -n "$other" ]; then "$scripts/pulse-session.sh" stop "$other" || true; fi
   rm -rf "$desktop"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 mkdir -p "$desktop/pulse"
-# The desktop's clients keep their cookie here, not in $HOME.
-export PULSE_COOKIE=$desktop/cookie
+desktop_socket=$desktop/pulse/native
 HOME=$desktop XDG_RUNTIME_DIR=$desktop XDG_CONFIG_HOME=$desktop/config XDG_STATE_HOME=$desktop/state \
   pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
-  -L "module-native-protocol-unix socket=$desktop/pulse/native auth-anonymous=1" \
+  -L "module-native-protocol-unix socket=$desktop_socket auth-anonymous=1" \
   -L "module-null-sink sink_name=desktop_sink" </dev/null >"$desktop/log" 2>&1 &
 desktop_pid=$!
-export XDG_RUNTIME_DIR=$desktop
 owner=
 for _ in $(seq 100); do
-  owner=$(pulse_name_owner) && [ -n "$owner" ] && pactl info >/dev/null 2>&1 && break
+  owner=$(pulse_name_owner) && [ -n "$owner" ] && pactl_at "$desktop_socket" info >/dev/null 2>&1 && break
   owner=
   kill -0 "$desktop_pid" 2>/dev/null || break
   sleep 0.1
 done
 [ -n "$owner" ] || { cat "$desktop/log" >&2; fail "the desktop's server did not start"; }
-pactl set-sink-volume desktop_sink 37%
+pactl_at "$desktop_socket" set-sink-volume desktop_sink 37%
 
-two_private_servers "beside the desktop's server"
-"$scripts/pulse-session.sh" run "$audio_test" || fail "$(basename "$audio_test") failed in a stage's server"
-"$glowvane_test" || fail "$(basename "$glowvane_test") failed with a server of its own"
+# The user's other server, a private one, so that it needs no bus name.
+vars=$("$scripts/pulse-session.sh" start) || fail "the user's other server did not start"
+other=$(session_of "$vars")
+other_socket=$other/native
+pactl_at "$other_socket" set-sink-volume kv_null 53%
 
-[ "$(pulse_name_owner)" = "$owner" ] || fail "the desktop's server lost org.PulseAudio1"
-[ "$(pactl get-default-sink)" = desktop_sink ] || fail "the desktop's default sink changed"
-pactl get-sink-volume desktop_sink | grep -q ' 37% ' ||
-  fail "the desktop's sink volume changed: $(pactl get-sink-volume desktop_sink)"
-! pactl list short sinks | grep -q SUSPENDED || fail "the desktop's sink was suspended"
+# The desktop as its clients find it: its runtime folder, and client
+# settings of its own instead of the user's.
+export XDG_RUNTIME_DIR=$desktop HOME=$desktop/home
+mkdir -p "$HOME/.config/pulse"
+: >"$desktop/client.conf"
+export PULSE_CLIENTCONFIG=$desktop/client.conf
+# A network server's user: the server, and a sink of it, in client.conf.
+printf 'default-server = unix:%s\ndefault-sink = living_room\n' "$other_socket" >"$desktop/network.conf"
+
+# desktop_case NAME: the tests beside the desktop's server, with the user's
+# settings that the caller exported.
+desktop_case() {
+  local desktop_seen other_seen
+  desktop_seen=$(newest_client "$desktop_socket") other_seen=$(newest_client "$other_socket")
+  two_private_servers "$1"
+  "$scripts/pulse-session.sh" run "$audio_test" ||
+    fail "$(basename "$audio_test") failed in a stage's server ($1)"
+  "$glowvane_test" || fail "$(basename "$glowvane_test") failed with a server of its own ($1)"
+
+  [ "$(newest_client "$desktop_socket")" -eq $((desktop_seen + 1)) ] ||
+    fail "the desktop's server saw a client of the tests ($1)"
+  [ "$(newest_client "$other_socket")" -eq $((other_seen + 1)) ] ||
+    fail "the user's other server saw a client of the tests ($1)"
+  [ "$(pulse_name_owner)" = "$owner" ] || fail "the desktop's server lost org.PulseAudio1 ($1)"
+  [ "$(pactl_at "$desktop_socket" get-default-sink)" = desktop_sink ] ||
+    fail "the desktop's default sink changed ($1)"
+  pactl_at "$desktop_socket" get-sink-volume desktop_sink | grep -q ' 37% ' ||
+    fail "the desktop's sink volume changed ($1): $(pactl_at "$desktop_socket" get-sink-volume desktop_sink)"
+  ! pactl_at "$desktop_socket" list short sinks | grep -q SUSPENDED ||
+    fail "the desktop's sink was suspended ($1)"
+  pactl_at "$other_socket" get-sink-volume kv_null | grep -q ' 53% ' ||
+    fail "the other server's sink volume changed ($1): $(pactl_at "$other_socket" get-sink-volume kv_null)"
+}
+
+desktop_case "beside the desktop's server"
+(export PULSE_SERVER=unix:$other_socket; desktop_case "PULSE_SERVER names another server")
+(export PULSE_RUNTIME_PATH=$other; desktop_case "PULSE_RUNTIME_PATH names another server's folder")
+(export PULSE_CLIENTCONFIG=$desktop/network.conf; desktop_case "PULSE_CLIENTCONFIG names another server")
+(unset PULSE_CLIENTCONFIG; cp "$desktop/network.conf" "$HOME/.config/pulse/client.conf"
+ desktop_case "the user's client.conf names another server")
 
 # A display and no bus address: libdbus would start a bus for the display.
 if command -v Xvfb >/dev/null && command -v dbus-launch >/dev/null; then
   env -u DBUS_SESSION_BUS_ADDRESS "$scripts/x-session.sh" run \
-    bash -c "$(declare -f fail session_of two_private_servers); scripts=$scripts
+    bash -c "$(declare -f fail pactl_at session_of two_private_servers); scripts=$scripts desktop=$desktop
              two_private_servers 'on a display without a bus'"
 else
   echo "beside-desktop: Xvfb or dbus-launch is not installed; the display case is skipped" >&2
 fi
-echo "beside-desktop: private servers start and the pulse tests pass beside a desktop's server"
+echo "beside-desktop: private servers start and the pulse tests pass beside a desktop's server," \
+  "whichever server the user's settings name"
