@@ -121,8 +121,9 @@ other=$(session_of "$vars")
 other_socket=$other/native
 pactl_at "$other_socket" set-sink-volume kv_null 53%
 
-# The desktop as its clients find it: its runtime folder, and client
-# settings of its own instead of the user's.
+# The desktop as its clients find it: its runtime folder, client settings of
+# its own instead of the user's, and a home of its own, where a case below
+# writes the user's client.conf.
 export XDG_RUNTIME_DIR=$desktop HOME=$desktop/home
 mkdir -p "$HOME/.config/pulse"
 : >"$desktop/client.conf"
