@@ -5,7 +5,8 @@
 # machine's own sound.
 #
 #   pulse-session.sh run CMD [ARG...]   starts a server, runs CMD with the
-#                                       variables below set, stops the server;
+#                                       variables below set and no other
+#                                       PULSE_* variable, stops the server;
 #                                       exits with CMD's status (without
 #                                       pulseaudio, runs CMD alone)
 #   pulse-session.sh start [--no-sink]  starts a server and prints the variables
@@ -24,6 +25,16 @@ set -euo pipefail
 
 sink=kv_null
 here=$(cd "$(dirname "$0")" && pwd)
+
+# The user's PULSE_* settings name their own servers, folders, configuration
+# and devices (PULSE_SINK, a sink that a private server does not have): a
+# private server and the clients that run inside it read none of them.
+forget_user_settings() {
+  local name
+  for name in $(compgen -e); do
+    case "$name" in PULSE_*) unset "$name" ;; esac
+  done
+}
 
 start() {
   local with_sink=1
@@ -48,13 +59,8 @@ start() {
   # private one. This one finds none: its bus address leads nowhere, and
   # without DISPLAY libdbus cannot start a bus for the display either. So any
   # number of them run beside the desktop's server and beside each other.
-  # The user's PULSE_* settings name the folders and configuration of their
-  # own servers: the server reads none of them.
-  local unset_user=() name
-  for name in $(compgen -e); do
-    case "$name" in PULSE_*) unset_user+=(-u "$name") ;; esac
-  done
-  env "${unset_user[@]}" -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-bus" \
+  forget_user_settings
+  env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-bus" \
     HOME=$dir XDG_RUNTIME_DIR=$dir XDG_CONFIG_HOME=$dir/config XDG_STATE_HOME=$dir/state \
     setsid pulseaudio -n --daemonize=no --system=no --use-pid-file=no --exit-idle-time=-1 \
     "${modules[@]}" </dev/null >"$dir/log" 2>&1 &
@@ -103,6 +109,7 @@ stop() {
 
 run() {
   local vars status=0
+  forget_user_settings
   vars=$(start) || status=$?
   if [ $status -eq 3 ]; then
     echo "pulse-session: running without a sound server; the tests that need one skip" >&2

@@ -10,10 +10,15 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+extern char** environ;
 
 class PulseSession {
 public:
-    // Uses the session the tests run in, or starts one.
+    // Uses the session the tests run in, or starts one; a suite that starts
+    // its own keeps none of the caller's PULSE_* variables.
     void Start() {
         const char* session = std::getenv("KV_PULSE_SESSION");
         const char* sink = std::getenv("KV_PULSE_SINK");
@@ -30,6 +35,7 @@ public:
             error_ = "pulse-session.sh start failed (" + std::to_string(status) + ")";
             return;
         }
+        ForgetUserSettings();
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             const auto eq = line.find('=');
@@ -71,6 +77,22 @@ public:
     }
 
 private:
+    // The user's PULSE_* settings name their own servers and devices
+    // (PULSE_SINK, a sink the private server does not have): the suite's
+    // clients read none of them, only those its session sets.
+    static void ForgetUserSettings() {
+        std::vector<std::string> names;
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view text(*variable);
+            if (text.rfind("PULSE_", 0) == 0) {
+                names.emplace_back(text.substr(0, text.find('=')));
+            }
+        }
+        for (const std::string& name : names) {
+            unsetenv(name.c_str());
+        }
+    }
+
     std::string own_;
     std::string skipReason_;
     std::string error_;
