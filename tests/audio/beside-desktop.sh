@@ -2,30 +2,48 @@
 # The private sound servers of scripts/pulse-session.sh beside a desktop's
 # own, as a developer runs the tests from a login session.
 #
-#   beside-desktop.sh AUDIO_PULSE_TEST GLOWVANE_PULSE_TEST
+#   beside-desktop.sh CASE AUDIO_PULSE_TEST GLOWVANE_PULSE_TEST
 #
 # In a session bus of its own (dbus-run-session), a "desktop" PulseAudio
 # takes org.PulseAudio1 on that bus and serves $XDG_RUNTIME_DIR/pulse/native,
 # where a client without settings of its own finds it. A second server stands
 # for another one of the user's, which their settings may name instead: a
-# network server in client.conf, or a launcher's PULSE_RUNTIME_PATH. With
-# each of those settings in turn, and with none:
+# network server in client.conf, or a launcher's PULSE_RUNTIME_PATH. CASE
+# chooses the user's settings, one run of this script each, so that the cases
+# run side by side:
+#   none            no settings of the user's
+#   pulse-server    PULSE_SERVER names the other server
+#   runtime-path    PULSE_RUNTIME_PATH names the other server's folder
+#   clientconfig    PULSE_CLIENTCONFIG names a file with the other server and
+#                   a sink of the user's
+#   client-conf     the same file as the user's ~/.config/pulse/client.conf
+#   pulse-sink      PULSE_SINK and PULSE_SOURCE name a sink of the user's and
+#                   its monitor, which no private server has
+# In each:
 #   - two private servers start, and the desktop's keeps the name;
 #   - the pulse tests pass, once inside a stage's server as scripts/test.sh
 #     runs them, once starting their own as a bare ctest does;
 #   - neither the desktop's server nor the other one sees a client of the
 #     tests; their sinks keep their volume, and the desktop's stays the
 #     default and is never suspended.
+# The case "display" starts two private servers on a virtual display with no
+# bus address, where libdbus would start a bus for the display by itself; the
+# checks after it are those above.
 # This script's own clients address the server they check and read no
 # settings of the user's.
-# Then, on a virtual display with no bus address, where libdbus would start a
-# bus for the display by itself, two private servers start as well.
 #
-# Exits with 77 (skipped) where dbus-run-session or pulseaudio is missing.
+# Exits with 77 (skipped) where dbus-run-session or pulseaudio is missing, or
+# for the case "display" where Xvfb or dbus-launch is.
 set -euo pipefail
 
-audio_test=${1:?usage: $0 AUDIO_PULSE_TEST GLOWVANE_PULSE_TEST}
-glowvane_test=${2:?usage: $0 AUDIO_PULSE_TEST GLOWVANE_PULSE_TEST}
+usage="usage: $0 none|pulse-server|runtime-path|clientconfig|client-conf|pulse-sink|display AUDIO_PULSE_TEST GLOWVANE_PULSE_TEST"
+case_name=${1:?$usage}
+audio_test=${2:?$usage}
+glowvane_test=${3:?$usage}
+case "$case_name" in
+  none | pulse-server | runtime-path | clientconfig | client-conf | pulse-sink | display) ;;
+  *) echo "$usage" >&2; exit 2 ;;
+esac
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 
 for tool in dbus-run-session dbus-send pulseaudio pactl; do
@@ -34,14 +52,26 @@ for tool in dbus-run-session dbus-send pulseaudio pactl; do
     exit 77
   fi
 done
+if [ "$case_name" = display ] && ! { command -v Xvfb >/dev/null && command -v dbus-launch >/dev/null; }; then
+  echo "beside-desktop: Xvfb or dbus-launch is not installed; skipped" >&2
+  exit 77
+fi
 if [ -z "${KV_BESIDE_DESKTOP_BUS:-}" ]; then
   exec env KV_BESIDE_DESKTOP_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
-# Neither the caller's stage server nor the caller's own sound settings or
-# display apply here: each case below sets the user's settings it tries.
+# Every PULSE_* variable: the user's sound settings, or those of the caller's
+# stage server. None applies here; each case sets the user's settings it
+# tries, and the script's own clients set their own.
+forget_pulse_settings() {
+  local name
+  for name in $(compgen -e); do
+    case "$name" in PULSE_*) unset "$name" ;; esac
+  done
+}
+forget_pulse_settings
 for name in $(compgen -e); do
-  case "$name" in PULSE_* | KV_PULSE_*) unset "$name" ;; esac
+  case "$name" in KV_PULSE_*) unset "$name" ;; esac
 done
 unset DISPLAY
 
@@ -54,7 +84,10 @@ fail() {
 pactl_at() {
   local socket=$1
   shift
-  PULSE_SERVER="unix:$socket" PULSE_COOKIE="$desktop/cookie" PULSE_CLIENTCONFIG=/dev/null pactl "$@"
+  (
+    forget_pulse_settings
+    PULSE_SERVER="unix:$socket" PULSE_COOKIE="$desktop/cookie" PULSE_CLIENTCONFIG=/dev/null exec pactl "$@"
+  )
 }
 
 # The index of the newest client the server of SOCKET has seen: the asking
@@ -131,6 +164,25 @@ export PULSE_CLIENTCONFIG=$desktop/client.conf
 # A network server's user: the server, and a sink of it, in client.conf.
 printf 'default-server = unix:%s\ndefault-sink = living_room\n' "$other_socket" >"$desktop/network.conf"
 
+# The checks after a case NAME, with the newest clients the two servers had
+# seen before it.
+after_case() {
+  local name=$1 desktop_seen=$2 other_seen=$3
+  [ "$(newest_client "$desktop_socket")" -eq $((desktop_seen + 1)) ] ||
+    fail "the desktop's server saw a client of the tests ($name)"
+  [ "$(newest_client "$other_socket")" -eq $((other_seen + 1)) ] ||
+    fail "the user's other server saw a client of the tests ($name)"
+  [ "$(pulse_name_owner)" = "$owner" ] || fail "the desktop's server lost org.PulseAudio1 ($name)"
+  [ "$(pactl_at "$desktop_socket" get-default-sink)" = desktop_sink ] ||
+    fail "the desktop's default sink changed ($name)"
+  pactl_at "$desktop_socket" get-sink-volume desktop_sink | grep -q ' 37% ' ||
+    fail "the desktop's sink volume changed ($name): $(pactl_at "$desktop_socket" get-sink-volume desktop_sink)"
+  ! pactl_at "$desktop_socket" list short sinks | grep -q SUSPENDED ||
+    fail "the desktop's sink was suspended ($name)"
+  pactl_at "$other_socket" get-sink-volume kv_null | grep -q ' 53% ' ||
+    fail "the other server's sink volume changed ($name): $(pactl_at "$other_socket" get-sink-volume kv_null)"
+}
+
 # desktop_case NAME: the tests beside the desktop's server, with the user's
 # settings that the caller exported.
 desktop_case() {
@@ -140,36 +192,38 @@ desktop_case() {
   "$scripts/pulse-session.sh" run "$audio_test" ||
     fail "$(basename "$audio_test") failed in a stage's server ($1)"
   "$glowvane_test" || fail "$(basename "$glowvane_test") failed with a server of its own ($1)"
-
-  [ "$(newest_client "$desktop_socket")" -eq $((desktop_seen + 1)) ] ||
-    fail "the desktop's server saw a client of the tests ($1)"
-  [ "$(newest_client "$other_socket")" -eq $((other_seen + 1)) ] ||
-    fail "the user's other server saw a client of the tests ($1)"
-  [ "$(pulse_name_owner)" = "$owner" ] || fail "the desktop's server lost org.PulseAudio1 ($1)"
-  [ "$(pactl_at "$desktop_socket" get-default-sink)" = desktop_sink ] ||
-    fail "the desktop's default sink changed ($1)"
-  pactl_at "$desktop_socket" get-sink-volume desktop_sink | grep -q ' 37% ' ||
-    fail "the desktop's sink volume changed ($1): $(pactl_at "$desktop_socket" get-sink-volume desktop_sink)"
-  ! pactl_at "$desktop_socket" list short sinks | grep -q SUSPENDED ||
-    fail "the desktop's sink was suspended ($1)"
-  pactl_at "$other_socket" get-sink-volume kv_null | grep -q ' 53% ' ||
-    fail "the other server's sink volume changed ($1): $(pactl_at "$other_socket" get-sink-volume kv_null)"
+  after_case "$1" "$desktop_seen" "$other_seen"
 }
 
-desktop_case "beside the desktop's server"
-(export PULSE_SERVER=unix:$other_socket; desktop_case "PULSE_SERVER names another server")
-(export PULSE_RUNTIME_PATH=$other; desktop_case "PULSE_RUNTIME_PATH names another server's folder")
-(export PULSE_CLIENTCONFIG=$desktop/network.conf; desktop_case "PULSE_CLIENTCONFIG names another server")
-(unset PULSE_CLIENTCONFIG; cp "$desktop/network.conf" "$HOME/.config/pulse/client.conf"
- desktop_case "the user's client.conf names another server")
-
 # A display and no bus address: libdbus would start a bus for the display.
-if command -v Xvfb >/dev/null && command -v dbus-launch >/dev/null; then
+display_case() {
+  local desktop_seen other_seen
+  desktop_seen=$(newest_client "$desktop_socket") other_seen=$(newest_client "$other_socket")
   env -u DBUS_SESSION_BUS_ADDRESS "$scripts/x-session.sh" run \
-    bash -c "$(declare -f fail pactl_at session_of two_private_servers); scripts=$scripts desktop=$desktop
-             two_private_servers 'on a display without a bus'"
-else
-  echo "beside-desktop: Xvfb or dbus-launch is not installed; the display case is skipped" >&2
-fi
-echo "beside-desktop: private servers start and the pulse tests pass beside a desktop's server," \
-  "whichever server the user's settings name"
+    bash -c "$(declare -f fail forget_pulse_settings pactl_at session_of two_private_servers)
+             scripts=$scripts desktop=$desktop
+             two_private_servers '$1'" || exit 1
+  after_case "$1" "$desktop_seen" "$other_seen"
+}
+
+case "$case_name" in
+  none) desktop_case "beside the desktop's server" ;;
+  pulse-server)
+    export PULSE_SERVER=unix:$other_socket
+    desktop_case "PULSE_SERVER names another server" ;;
+  runtime-path)
+    export PULSE_RUNTIME_PATH=$other
+    desktop_case "PULSE_RUNTIME_PATH names another server's folder" ;;
+  clientconfig)
+    export PULSE_CLIENTCONFIG=$desktop/network.conf
+    desktop_case "PULSE_CLIENTCONFIG names another server" ;;
+  client-conf)
+    unset PULSE_CLIENTCONFIG
+    cp "$desktop/network.conf" "$HOME/.config/pulse/client.conf"
+    desktop_case "the user's client.conf names another server" ;;
+  pulse-sink)
+    export PULSE_SINK=living_room PULSE_SOURCE=living_room.monitor
+    desktop_case "PULSE_SINK and PULSE_SOURCE name a sink of the user's" ;;
+  display) display_case "on a display without a bus" ;;
+esac
+echo "beside-desktop: private servers start beside a desktop's server and the pulse tests pass there ($case_name)"
