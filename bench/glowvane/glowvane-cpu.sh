@@ -39,13 +39,15 @@ scripts/pulse-session.sh run bash -c '
   pids+=($!)
   for _ in $(seq 50); do [ -S "$KBDSIM_SOCKET" ] && break; sleep 0.1; done
 
-  # The settings of this rate exist, so no first-run message waits for an
-  # answer; the lock lives in a folder of this run only.
-  mkdir -p "$build/bin/LedEffCfg"
-  [ -f "$build/bin/LedEffCfg/48000Config.ini" ] ||
-    printf "[SamplingRate]\nVal=48000\n" >"$build/bin/LedEffCfg/48000Config.ini"
+  # The program runs from a folder of this run, with the shipped settings of
+  # this rate, so no first-run message waits for an answer and nothing is
+  # written next to the program in the build folder; the lock lives in this
+  # run only.
+  mkdir -p "$run/program/LedEffCfg"
+  cp "$build/bin/glowvane" "$run/program/"
+  cp data/LedEffCfg/48000Config.ini "$run/program/LedEffCfg/"
   mkdir -m 700 "$run/xdg"
-  KV_SINGLE_INSTANCE_DIR=$run/xdg QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$build/bin/glowvane" &
+  KV_SINGLE_INSTANCE_DIR=$run/xdg QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} "$run/program/glowvane" &
   glowvane=$!
   pids+=($glowvane)
 
