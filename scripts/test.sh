@@ -6,6 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh packages.txt packages-tests.txt
 jobs=$(nproc)
+# A bare machine's session has no runtime folder: the tests get one of this
+# run's, where Qt would make $TMPDIR/runtime-$USER and leave it behind.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/kv-runtime.XXXXXX")
+  export XDG_RUNTIME_DIR
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+fi
 
 scripts/build.sh release
 # Each stage runs inside its own private sound server (a null sink as the

@@ -3,20 +3,33 @@
 # (trayer) on it, so that window tests run on a real X server as well as on
 # Qt's offscreen platform.
 #
-#   x-session.sh run [--tray] CMD [ARG...]   starts a display, runs CMD with the
-#                                            variables below set, stops the
-#                                            display; exits with CMD's status
-#                                            (without Xvfb, runs CMD alone)
+#   x-session.sh run [--tray] [--no-bus] CMD [ARG...]
+#       starts a display, runs CMD with the variables below set, stops the
+#       display; exits with CMD's status (without Xvfb, runs CMD alone)
 #
-# Variables: DISPLAY, QT_QPA_PLATFORM=xcb, KV_X_SESSION (the session's folder)
-# and KV_X_TRAY (1 when a notification area runs, else 0).
+# The display has a session bus of its own, so that its programs reach no
+# desktop's bus (and its notification area) and, on a machine without one,
+# start none for the display, which would write into $HOME/.dbus. --no-bus
+# leaves DBUS_SESSION_BUS_ADDRESS as the caller has it.
+#
+# Variables: DISPLAY, QT_QPA_PLATFORM=xcb, KV_X_SESSION (the session's folder),
+# KV_X_TRAY (1 when a notification area runs, else 0) and, unless --no-bus,
+# DBUS_SESSION_BUS_ADDRESS.
 set -euo pipefail
 
 run() {
-  local tray=0
-  if [ "${1:-}" = "--tray" ]; then tray=1; shift; fi
-  if ! command -v Xvfb >/dev/null || { [ $tray -eq 1 ] && ! command -v trayer >/dev/null; }; then
-    echo "x-session: Xvfb or trayer is not installed; the tests that need them skip" >&2
+  local tray=0 bus=1
+  while :; do
+    case "${1:-}" in
+      --tray) tray=1; shift ;;
+      --no-bus) bus=0; shift ;;
+      *) break ;;
+    esac
+  done
+  [ $# -gt 0 ] || usage
+  if ! command -v Xvfb >/dev/null || { [ $tray -eq 1 ] && ! command -v trayer >/dev/null; } ||
+    { [ $bus -eq 1 ] && ! command -v dbus-daemon >/dev/null; }; then
+    echo "x-session: Xvfb, trayer or dbus-daemon is not installed; the tests that need them skip" >&2
     unset KV_X_SESSION
     "$@"
     return
@@ -25,8 +38,8 @@ run() {
   dir=$(mktemp -d "${TMPDIR:-/tmp}/kv-x.XXXXXX")
   # -displayfd: the server picks a free display and tells its number.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
-  xpid=$! tpid=
-  trap 'kill $tpid $xpid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$dir"' EXIT
+  xpid=$! tpid= bpid=
+  trap 'kill $tpid $bpid $xpid 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$dir"' EXIT
   trap 'exit 130' INT TERM
   for _ in $(seq 100); do
     [ -s "$dir/display" ] && break
@@ -35,6 +48,16 @@ run() {
   done
   export DISPLAY=":$(tr -d '\n' <"$dir/display")"
   export QT_QPA_PLATFORM=xcb KV_X_SESSION=$dir KV_X_TRAY=$tray
+  if [ $bus -eq 1 ]; then
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus" >"$dir/bus.log" 2>&1 &
+    bpid=$!
+    for _ in $(seq 100); do
+      [ -S "$dir/bus" ] && break
+      kill -0 $bpid 2>/dev/null || { cat "$dir/bus.log" >&2; return 1; }
+      sleep 0.05
+    done
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
+  fi
   if [ $tray -eq 1 ]; then
     trayer --expand false --widthtype pixel --width 120 >"$dir/trayer.log" 2>&1 &
     tpid=$!
@@ -44,7 +67,12 @@ run() {
   return $status
 }
 
+usage() {
+  sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2
+  exit 2
+}
+
 case "${1:-}" in
-  run) shift; [ $# -gt 0 ] || { echo "usage: $0 run [--tray] CMD [ARG...]" >&2; exit 2; }; run "$@" ;;
-  *) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2 ;;
+  run) shift; run "$@" ;;
+  *) usage ;;
 esac

@@ -199,7 +199,7 @@ desktop_case() {
 display_case() {
   local desktop_seen other_seen
   desktop_seen=$(newest_client "$desktop_socket") other_seen=$(newest_client "$other_socket")
-  env -u DBUS_SESSION_BUS_ADDRESS "$scripts/x-session.sh" run \
+  env -u DBUS_SESSION_BUS_ADDRESS "$scripts/x-session.sh" run --no-bus \
     bash -c "$(declare -f fail forget_pulse_settings pactl_at session_of two_private_servers)
              scripts=$scripts desktop=$desktop
              two_private_servers '$1'" || exit 1
