@@ -4,7 +4,7 @@
 #
 #   beside-desktop.sh CASE AUDIO_PULSE_TEST GLOWVANE_PULSE_TEST
 #
-# In a session bus of its own (dbus-run-session), a "desktop" PulseAudio
+# In a session bus of its own, a "desktop" PulseAudio
 # takes org.PulseAudio1 on that bus and serves $XDG_RUNTIME_DIR/pulse/native,
 # where a client without settings of its own finds it. A second server stands
 # for another one of the user's, which their settings may name instead: a
@@ -32,7 +32,7 @@
 # This script's own clients address the server they check and read no
 # settings of the user's.
 #
-# Exits with 77 (skipped) where dbus-run-session or pulseaudio is missing, or
+# Exits with 77 (skipped) where dbus-daemon or pulseaudio is missing, or
 # for the case "display" where Xvfb or dbus-launch is.
 set -euo pipefail
 
@@ -46,7 +46,7 @@ case "$case_name" in
 esac
 scripts=$(cd "$(dirname "$0")/../../scripts" && pwd)
 
-for tool in dbus-run-session dbus-send pulseaudio pactl; do
+for tool in dbus-daemon dbus-send pulseaudio pactl; do
   if ! command -v "$tool" >/dev/null; then
     echo "beside-desktop: $tool is not installed; skipped" >&2
     exit 77
@@ -55,9 +55,6 @@ done
 if [ "$case_name" = display ] && ! { command -v Xvfb >/dev/null && command -v dbus-launch >/dev/null; }; then
   echo "beside-desktop: Xvfb or dbus-launch is not installed; skipped" >&2
   exit 77
-fi
-if [ -z "${KV_BESIDE_DESKTOP_BUS:-}" ]; then
-  exec env KV_BESIDE_DESKTOP_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
 # Every PULSE_* variable: the user's sound settings, or those of the caller's
@@ -119,17 +116,32 @@ two_private_servers() {
 }
 
 desktop=$(mktemp -d "${TMPDIR:-/tmp}/kv-desktop.XXXXXX")
-desktop_pid= other=
+bus_pid= desktop_pid= other=
 cleanup() {
   if [ -n "$desktop_pid" ]; then
     kill "$desktop_pid" 2>/dev/null || true
     wait "$desktop_pid" 2>/dev/null || true
   fi
   if [ -n "$other" ]; then "$scripts/pulse-session.sh" stop "$other" || true; fi
+  if [ -n "$bus_pid" ]; then
+    kill "$bus_pid" 2>/dev/null || true
+    wait "$bus_pid" 2>/dev/null || true
+  fi
   rm -rf "$desktop"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# The desktop's session bus, in the test's folder.
+dbus-daemon --session --nofork --nopidfile --address="unix:path=$desktop/bus" >"$desktop/bus.log" 2>&1 &
+bus_pid=$!
+for _ in $(seq 100); do
+  [ -S "$desktop/bus" ] && break
+  kill -0 "$bus_pid" 2>/dev/null || break
+  sleep 0.05
+done
+[ -S "$desktop/bus" ] || { cat "$desktop/bus.log" >&2; fail "the session bus did not start"; }
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$desktop/bus
 
 mkdir -p "$desktop/pulse"
 desktop_socket=$desktop/pulse/native
