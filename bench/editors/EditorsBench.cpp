@@ -16,6 +16,7 @@
 #include "DeviceAreas.h"
 #include "MainForm.h"
 #include "ProgramFolder.h"
+#include "RunFolder.h"
 #include "Screen.h"
 #include "vcl/ScriptedModal.h"
 #include "win/Messages.h"
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 // The window with a full board's description and a layer of real functions.
 struct Window {
     explicit Window(int ppi) {
-        std::error_code error;
-        fs::remove_all(folder, error);
         fs::create_directories(folder / "Language");
         for (const auto& file : fs::directory_iterator(KV_LANGUAGES)) {
             fs::copy_file(file.path(), folder / "Language" / file.path().filename());
@@ -72,11 +71,10 @@ struct Window {
     ~Window() {
         form.reset();
         SetProgramFolder("");
-        std::error_code error;
-        fs::remove_all(folder, error);
     }
 
-    fs::path folder = fs::temp_directory_path() / "keyvane_editors_bench";
+    RunFolder run{"keyvane_editors_bench"};
+    fs::path folder = run.Path();
     ScriptedModal modal;
     std::unique_ptr<TMainForm> form;
 };

@@ -6,8 +6,6 @@
 // (that packet -> the keyboard receives a band frame showing the tone).
 //
 //   bench/glowvane/glowvane-latency.sh [cycles]   (runs in a private sound server)
-#include <unistd.h>
-
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -23,6 +21,7 @@
 #include "LocalBackend.h"
 #include "PacatPlayer.h"
 #include "ProgramFolder.h"
+#include "RunFolder.h"
 #include "vcl/ScriptedModal.h"
 
 namespace {
@@ -78,8 +77,8 @@ int main(int argc, char** argv) {
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 20;
     TApplication application(argc, argv);
     ScriptedModal answerer;
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("glowvane_latency_" + std::to_string(getpid()));
+    const RunFolder run("glowvane_latency");
+    const std::filesystem::path& folder = run.Path();
     std::filesystem::create_directories(folder / "LedEffCfg");
     std::ofstream(folder / "LedEffCfg" / "48000Config.ini") << "[SamplingRate]\nVal=48000\n";
     SetProgramFolder(folder.string());
@@ -134,6 +133,5 @@ int main(int argc, char** argv) {
     Report("  Glowvane (that packet -> band frame)", own);
     form->Close();
     delete form;
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -4,13 +4,10 @@
 // millisecond each way.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "Codes.h"
 #include "Frame.h"
 #include "LocalBackend.h"
+#include "RunFolder.h"
 #include "SocketServer.h"
 #include "hid/Backends.h"
 #include "win/Sync.h"
@@ -56,8 +53,8 @@ BENCHMARK(LocalLayerRead)
     ->UseRealTime();
 
 void SocketLayerRead(benchmark::State& state) {
-    char pattern[] = "/tmp/kbdsim-bench-XXXXXX";
-    const std::string dir = mkdtemp(pattern);
+    const RunFolder folder("kbdsim-bench");
+    const std::string dir = folder.String();
     auto sim = Simulator::Create();
     SocketServer server(sim, dir + "/s");
     std::string error;
@@ -74,7 +71,6 @@ void SocketLayerRead(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 27);
     device.reset();
     server.Stop();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(SocketLayerRead)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

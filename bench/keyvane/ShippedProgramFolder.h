@@ -4,7 +4,6 @@
 // destructor. RunWindowBenchmarks is such a benchmark's whole main.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QByteArray>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "ProgramFolder.h"
+#include "RunFolder.h"
 #include "Screen.h"
 #include "vcl/Forms.h"
 
@@ -21,8 +21,7 @@ public:
     // `data`: the project's data folder. KV_BENCH_STYLE=<window style number>
     // runs the benchmark with that window style.
     ShippedProgramFolder(const std::string& name, const std::filesystem::path& data)
-        : folder_(std::filesystem::temp_directory_path() /
-                  (name + "_" + std::to_string(getpid()))) {
+        : run_(name), folder_(run_.Path()) {
         namespace fs = std::filesystem;
         fs::create_directories(folder_ / "Language");
         for (const auto& file : fs::directory_iterator(data / "Language")) {
@@ -37,14 +36,12 @@ public:
         }
         SetProgramFolder(folder_.string());
     }
-    ~ShippedProgramFolder() {
-        SetProgramFolder("");
-        std::filesystem::remove_all(folder_);
-    }
+    ~ShippedProgramFolder() { SetProgramFolder(""); }
     ShippedProgramFolder(const ShippedProgramFolder&) = delete;
     ShippedProgramFolder& operator=(const ShippedProgramFolder&) = delete;
 
 private:
+    RunFolder run_;
     std::filesystem::path folder_;
 };
 

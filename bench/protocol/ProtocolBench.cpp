@@ -34,6 +34,7 @@
 #include "ProgramFolder.h"
 #include "ProtocolCodes.h"
 #include "RecordingBackend.h"
+#include "RunFolder.h"
 #include "Screen.h"
 #include "hid/FakeHid.h"
 #include "vcl/ScriptedModal.h"
@@ -46,16 +47,14 @@ using Clock = std::chrono::steady_clock;
 
 // The window against a paced simulated keyboard.
 struct Setup {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "keyvane_protocol_bench";
+    RunFolder folder{"keyvane_protocol_bench"};
     ScriptedModal modal;
     std::shared_ptr<kbdsim::Simulator> sim;
     std::shared_ptr<RecordingBackend> recorder;
     std::unique_ptr<TMainForm> form;
 
     explicit Setup(const kbdsim::SimConfig& config) {
-        std::filesystem::create_directories(folder);
-        SetProgramFolder(folder.string());
+        SetProgramFolder(folder.String());
         SetScreenPixelsPerInch(96, 96);
         sim = kbdsim::Simulator::Create(config);
         recorder = std::make_shared<RecordingBackend>(std::make_shared<kbdsim::LocalBackend>(sim));
@@ -66,7 +65,6 @@ struct Setup {
     ~Setup() {
         form.reset();
         hid::RemoveAllBackends();
-        std::filesystem::remove_all(folder);
     }
 
     template <class Done>
@@ -156,7 +154,7 @@ void BM_Flash500k(benchmark::State& state) {
         config.model.startMode = kbdsim::Mode::BootLoader;
         Setup setup(config);
         TMainForm& form = *setup.form;
-        const std::string path = (setup.folder / "fw.orv").string();
+        const std::string path = (setup.folder.Path() / "fw.orv").string();
         WriteFirmwareFile(path, payload);
         form.Timer1Timer(form.Timer1);
         setup.PumpUntil([&] { return form.Button45->Enabled(); });
@@ -185,10 +183,8 @@ BENCHMARK(BM_Flash500k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterati
 void BM_Flash500kExactPace(benchmark::State& state) {
     const std::vector<std::uint8_t> payload = Payload(kFirmwareBytes);
     for (auto _ : state) {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / "keyvane_protocol_bench_fake";
-        std::filesystem::create_directories(folder);
-        SetProgramFolder(folder.string());
+        const RunFolder folder("keyvane_protocol_bench_fake");
+        SetProgramFolder(folder.String());
         SetScreenPixelsPerInch(96, 96);
         ScriptedModal modal;
         auto fake = std::make_shared<hid::FakeHidBackend>();
@@ -205,7 +201,7 @@ void BM_Flash500kExactPace(benchmark::State& state) {
             while (!form.Button45->Enabled()) {
                 WaitAndProcessMessages();
             }
-            const std::string path = (folder / "fw.orv").string();
+            const std::string path = (folder.Path() / "fw.orv").string();
             WriteFirmwareFile(path, payload);
             modal.AnswerFile(path);
             form.Button45->Click();
@@ -220,7 +216,6 @@ void BM_Flash500kExactPace(benchmark::State& state) {
             }
         }
         hid::RemoveAllBackends();
-        std::filesystem::remove_all(folder);
     }
 }
 BENCHMARK(BM_Flash500kExactPace)

@@ -6,10 +6,10 @@
 // display or sound server.
 //
 //   glowvane_screenshots <output folder>
-#include <unistd.h>
-
+#include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -122,11 +122,13 @@ int main(int argc, char** argv) {
     TApplication application(argc, argv);
     ScriptedModal answerer;
     fs::create_directories(output);
-    const fs::path folder =
-        fs::temp_directory_path() / ("glowvane_shots_" + std::to_string(getpid()));
-    std::error_code error;
-    fs::remove_all(folder, error);
-    fs::create_directories(folder);
+    const QTemporaryDir temporary(QDir::tempPath() + "/glowvane_shots.XXXXXX");
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "cannot make a program folder: %s\n",
+                     temporary.errorString().toLocal8Bit().constData());
+        return 1;
+    }
+    const fs::path folder = temporary.path().toStdString();
     SetProgramFolder(folder.string());
     SetScreenSize(2560, 1440);
     fs::create_directories(folder / "LedEffCfg");
@@ -195,6 +197,5 @@ int main(int argc, char** argv) {
         delete form;
         audio::SetCaptureFactory({});
     }
-    fs::remove_all(folder, error);
     return failures == 0 ? 0 : 1;
 }

@@ -14,13 +14,13 @@
 //
 // The language files come from the Language folder next to the program when
 // it holds any, else from the test fixtures.
-#include <unistd.h>
-
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -509,9 +509,13 @@ int main(int argc, char** argv) {
     if (fs::is_empty(languages, error) || error) {
         languages = KV_FIXTURE_LANGUAGES;
     }
-    const fs::path folder =
-        fs::temp_directory_path() / ("keyvane_shots_" + std::to_string(getpid()));
-    fs::remove_all(folder, error);
+    const QTemporaryDir temporary(QDir::tempPath() + "/keyvane_shots.XXXXXX");
+    if (!temporary.isValid()) {
+        std::fprintf(stderr, "cannot make a program folder: %s\n",
+                     temporary.errorString().toLocal8Bit().constData());
+        return 1;
+    }
+    const fs::path folder = temporary.path().toStdString();
     fs::create_directories(folder / "Language");
     for (const auto& file : fs::directory_iterator(languages)) {
         fs::copy_file(file.path(), folder / "Language" / file.path().filename(),
@@ -557,6 +561,5 @@ int main(int argc, char** argv) {
     ShootLighting(folder, output);
     CustomPictureShots(folder, output);
     ShootSmallScreens(folder, output);
-    fs::remove_all(folder, error);
     return 0;
 }

@@ -1,11 +1,10 @@
 // The whole chain of reads after connecting, in process and over the
 // simulator's socket, and what every setter and upload of these editors does
 // without the keyboard, when the keyboard goes or when the window closes.
-#include <unistd.h>
-
-#include <filesystem>
+#include <optional>
 
 #include "ChainFixture.h"
+#include "RunFolder.h"
 #include "SocketServer.h"
 #include "hid/Backends.h"
 
@@ -16,9 +15,7 @@ protected:
     void TearDown() override {
         ChainFixture::TearDown();
         server_.reset();
-        if (!socketDir_.empty()) {
-            std::filesystem::remove_all(socketDir_);
-        }
+        socketDir_.reset();
     }
 
     // The simulated keyboard served on a socket, reached through the
@@ -27,14 +24,12 @@ protected:
         form_.reset();
         hid::RemoveAllBackends();
         sim_ = kbdsim::Simulator::Create();
-        char pattern[] = "/tmp/kv-chain-XXXXXX";
-        EXPECT_NE(mkdtemp(pattern), nullptr);
-        socketDir_ = pattern;
-        server_ = std::make_unique<kbdsim::SocketServer>(sim_, socketDir_ + "/kbdsim.sock");
+        socketDir_.emplace("kv-chain");
+        const std::string socket = socketDir_->String() + "/kbdsim.sock";
+        server_ = std::make_unique<kbdsim::SocketServer>(sim_, socket);
         std::string error;
         EXPECT_TRUE(server_->Start(error)) << error;
-        recorder_ =
-            std::make_shared<RecordingBackend>(hid::MakeSocketBackend(socketDir_ + "/kbdsim.sock"));
+        recorder_ = std::make_shared<RecordingBackend>(hid::MakeSocketBackend(socket));
         hid::InstallBackend(recorder_);
         return Start();
     }
@@ -58,7 +53,7 @@ protected:
     }
 
     std::unique_ptr<kbdsim::SocketServer> server_;
-    std::string socketDir_;
+    std::optional<RunFolder> socketDir_;
 };
 
 TEST_F(Chain, ReadsEachAreaOnceInOrderAndShowsIt) {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "BmpFile.h"
+#include "RunFolder.h"
 
 namespace {
 
@@ -268,9 +268,8 @@ TEST(BmpFile, RefusesWhatItCannotRead) {
 }
 
 TEST(BmpFile, ReadsRegularFilesOnly) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("bmpfile_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    const RunFolder run("bmpfile");
+    const std::filesystem::path& folder = run.Path();
     const Bytes bytes = MakeBmp({.width = 2, .height = 2}, [](int x, int y) {
         return static_cast<std::uint32_t>(ColourAt(x, y));
     });
@@ -296,7 +295,6 @@ TEST(BmpFile, ReadsRegularFilesOnly) {
     std::filesystem::resize_file(huge, std::uintmax_t{300} << 20);
     EXPECT_EQ(ReadBmpFile(huge.string(), 22, 6, pixels), BmpResult::TooLarge);
     EXPECT_EQ(pixels.Colours, Expected(2, 2, ColourAt)) << "changed although refused";
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,17 +1,17 @@
 #include "ConfigFile.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
 #include "FileSizeLimit.h"
 #include "ProgramFolder.h"
+#include "RunFolder.h"
 #include "WindowState.h"
 #include "vcl/IniFiles.h"
 
@@ -81,18 +81,15 @@ ConfigBlock Sample() {
 class ConfigFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("glowvane_cfg_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        run_.emplace("glowvane_cfg");
+        dir_ = run_->Path();
         SetProgramFolder(dir_.string());
         SetIniDecimalSeparator('.');
     }
     void TearDown() override {
         SetIniDecimalSeparator('\0');
         SetProgramFolder("");
-        fs::remove_all(dir_);
+        run_.reset();
     }
 
     static void WriteFile(std::uint32_t rate, const std::string& text) {
@@ -111,6 +108,7 @@ protected:
         return c;
     }
 
+    std::optional<RunFolder> run_;
     fs::path dir_;
 };
 

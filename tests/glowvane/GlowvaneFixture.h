@@ -6,12 +6,12 @@
 // played.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +20,7 @@
 #include "LocalBackend.h"
 #include "ProgramFolder.h"
 #include "PumpUntil.h"
+#include "RunFolder.h"
 #include "Screen.h"
 #include "audio/GeneratedSource.h"
 #include "vcl/ScriptedModal.h"
@@ -50,11 +51,8 @@ protected:
     static constexpr double kBin20Hz = 20.0 * kRate / 4096;
 
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("glowvane_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
+        run_.emplace("glowvane");
+        folder_ = run_->Path();
         SetProgramFolder(folder_.string());
         SetScreenPixelsPerInch(96, 96);
         SetScreenSize(1920, 1080);
@@ -75,7 +73,7 @@ protected:
         SetProgramFolder("");
         SetScreenPixelsPerInch(0, 0);
         SetScreenSize(0, 0);
-        std::filesystem::remove_all(folder_);
+        run_.reset();
     }
 
     void StartKeyboard(const kbdsim::SimConfig& config) {
@@ -134,6 +132,7 @@ protected:
         });
     }
 
+    std::optional<RunFolder> run_;
     std::filesystem::path folder_;
     ScriptedModal modal_;
     std::shared_ptr<audio::GeneratedSource> source_;

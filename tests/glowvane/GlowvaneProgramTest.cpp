@@ -4,15 +4,14 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "RunFolder.h"
 #include "SingleInstance.h"
 
 extern char** environ;
@@ -37,14 +36,12 @@ std::optional<int> WaitForExit(pid_t pid, std::chrono::seconds limit) {
 }
 
 TEST(GlowvaneProgram, ASecondStartEndsAtOnceWithZero) {
-    const std::filesystem::path runtime =
-        std::filesystem::temp_directory_path() / ("glowvane_program_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(runtime);
+    const RunFolder runtime("glowvane_program");
     const std::optional<std::string> oldRuntime =
         std::getenv("KV_SINGLE_INSTANCE_DIR")
             ? std::optional<std::string>(std::getenv("KV_SINGLE_INSTANCE_DIR"))
             : std::nullopt;
-    setenv("KV_SINGLE_INSTANCE_DIR", runtime.c_str(), 1);
+    setenv("KV_SINGLE_INSTANCE_DIR", runtime.String().c_str(), 1);
     {
         const SingleInstance running("Q7_ORV_Music_Spectrum V1.0");
         ASSERT_FALSE(running.AlreadyRunning());
@@ -59,7 +56,6 @@ TEST(GlowvaneProgram, ASecondStartEndsAtOnceWithZero) {
     } else {
         unsetenv("KV_SINGLE_INSTANCE_DIR");
     }
-    std::filesystem::remove_all(runtime);
 }
 
 }  // namespace

@@ -1,18 +1,18 @@
 // The settings files shipped next to the program: complete, in the form the
 // program writes them, and laid out so that the spectrum means something on
 // the first start.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ConfigFile.h"
 #include "ProgramFolder.h"
+#include "RunFolder.h"
 #include "WindowState.h"
 #include "vcl/IniFiles.h"
 
@@ -47,11 +47,9 @@ Span SpanOf(const BandSetting& band) {
 class ShippedSettingsTest : public ::testing::TestWithParam<std::uint32_t> {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("glowvane_shipped_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(GetParam()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_ / "LedEffCfg");
-        SetProgramFolder(dir_.string());
+        dir_.emplace("glowvane_shipped");
+        fs::create_directories(dir_->Path() / "LedEffCfg");
+        SetProgramFolder(dir_->String());
         SetIniDecimalSeparator('.');
         shipped_ = fs::path(KV_SHIPPED_SETTINGS) / (std::to_string(GetParam()) + "Config.ini");
         fs::copy_file(shipped_, ConfigFilePath(GetParam()));
@@ -60,12 +58,12 @@ protected:
     void TearDown() override {
         SetIniDecimalSeparator('\0');
         SetProgramFolder("");
-        fs::remove_all(dir_);
+        dir_.reset();
     }
 
     double Hz(std::uint32_t bin) const { return bin * BinWidthOf(GetParam()); }
 
-    fs::path dir_;
+    std::optional<RunFolder> dir_;
     fs::path shipped_;
     ConfigBlock config_{};
 };

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "RunFolder.h"
 #include "SingleInstance.h"
 
 namespace {
@@ -18,9 +19,8 @@ protected:
         if (const char* old = std::getenv("KV_SINGLE_INSTANCE_DIR")) {
             oldRuntime_ = old;
         }
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("single_instance_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
+        run_.emplace("single_instance");
+        folder_ = run_->Path();
         setenv("KV_SINGLE_INSTANCE_DIR", folder_.c_str(), 1);
     }
     void TearDown() override {
@@ -29,9 +29,10 @@ protected:
         } else {
             unsetenv("KV_SINGLE_INSTANCE_DIR");
         }
-        std::filesystem::remove_all(folder_);
+        run_.reset();
     }
 
+    std::optional<RunFolder> run_;
     std::filesystem::path folder_;
     std::optional<std::string> oldRuntime_;
 };

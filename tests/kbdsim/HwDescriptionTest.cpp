@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <set>
 
 #include "Frame.h"
 #include "HwDescription.h"
+#include "RunFolder.h"
 
 namespace kbdsim {
 namespace {
@@ -113,9 +113,8 @@ TEST(HwDescriptionTest, VariantsSetLedTypeAndBuzzer) {
 }
 
 TEST(HwDescriptionTest, PhyCfgFileIsCheckedBeforeItIsTaken) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kbdsim-phycfg-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const RunFolder folder("kbdsim-phycfg");
+    const auto& dir = folder.Path();
     auto write = [&](const char* name, std::vector<std::uint8_t> bytes) {
         const auto path = (dir / name).string();
         std::ofstream(path, std::ios::binary)
@@ -144,7 +143,6 @@ TEST(HwDescriptionTest, PhyCfgFileIsCheckedBeforeItIsTaken) {
     EXPECT_FALSE(LoadPhyCfg((dir / "missing.PhyCfg").string(), image, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(image[100], 0xAA) << "a refused file leaves the description as it was";
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

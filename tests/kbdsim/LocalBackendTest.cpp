@@ -13,6 +13,7 @@
 #include "DeviceHelpers.h"
 #include "LocalBackend.h"
 #include "ModelHelpers.h"
+#include "RunFolder.h"
 
 namespace kbdsim {
 namespace {
@@ -275,8 +276,8 @@ TEST_F(LocalBackendTest, UnsolicitedRepliesComeAtTheirRateOrAsAFlood) {
 }
 
 TEST_F(LocalBackendTest, TraceHasOneLinePerReportInEitherDirection) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("kbdsim-trace-" + std::to_string(getpid()));
+    const RunFolder folder("kbdsim-trace");
+    const auto path = folder.Path() / "trace";
     SimConfig config;
     config.tracePath = path.string();
     hid::RemoveAllBackends();
@@ -310,7 +311,6 @@ TEST_F(LocalBackendTest, TraceHasOneLinePerReportInEitherDirection) {
               " IN 1f380000"
               "6a010000"
               "0f");
-    std::filesystem::remove(path);
 }
 
 TEST_F(LocalBackendTest, PaceAllowsOneReportPerMillisecondEachWay) {

@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "Codes.h"
 #include "DeviceHelpers.h"
+#include "RunFolder.h"
 #include "hid/Backends.h"
 
 namespace kbdsim {
@@ -47,9 +47,8 @@ pid_t StartProgram(const std::vector<std::string>& args) {
 }
 
 TEST(ProgramTest, ServesTheConfiguredKeyboardUntilStopped) {
-    char pattern[] = "/tmp/kbdsim-program-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const RunFolder folder("kbdsim-program");
+    const std::string dir = folder.String();
     const std::string socket = dir + "/kbd.sock";
     const pid_t pid = StartProgram(
         {"--socket", socket, "--trace", dir + "/trace", "--versions", "2,3,0x02", "--keys", "104"});
@@ -74,14 +73,17 @@ TEST(ProgramTest, ServesTheConfiguredKeyboardUntilStopped) {
     std::getline(trace, in);
     EXPECT_NE(out.find(" OUT 01000000"), std::string::npos) << out;
     EXPECT_NE(in.find(" IN 01020302"), std::string::npos) << in;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ProgramTest, RefusesABadCommandLine) {
+    // Were the command line taken, the socket would be made here.
+    const RunFolder folder("kbdsim-program");
+    const std::string socket = folder.String() + "/kbd.sock";
     const pid_t pid = fork();
     if (pid == 0) {
         freopen("/dev/null", "w", stderr);
-        execl(KBDSIM_PROGRAM, KBDSIM_PROGRAM, "--socket", "/tmp/x", "--versions", "1,4", nullptr);
+        execl(KBDSIM_PROGRAM, KBDSIM_PROGRAM, "--socket", socket.c_str(), "--versions", "1,4",
+              nullptr);
         _exit(127);
     }
     int status = 0;

@@ -6,11 +6,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "Codes.h"
 #include "DeviceHelpers.h"
+#include "RunFolder.h"
 #include "SocketServer.h"
 #include "hid/Backends.h"
 #include "hid/SocketMessages.h"
@@ -23,10 +24,8 @@ using namespace test;
 class SocketBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kbdsim-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        path_ = dir_ + "/kbdsim.sock";
+        dir_.emplace("kbdsim-test");
+        path_ = dir_->String() + "/kbdsim.sock";
         sim_ = Simulator::Create();
         server_ = std::make_unique<SocketServer>(sim_, path_);
         std::string error;
@@ -36,10 +35,10 @@ protected:
     void TearDown() override {
         hid::RemoveAllBackends();
         server_.reset();
-        std::filesystem::remove_all(dir_);
+        dir_.reset();
     }
 
-    std::string dir_;
+    std::optional<RunFolder> dir_;
     std::string path_;
     std::shared_ptr<Simulator> sim_;
     std::unique_ptr<SocketServer> server_;
@@ -141,9 +140,8 @@ TEST_F(SocketBackendTest, MalformedClientDoesNotDisturbTheServer) {
 }
 
 TEST(SocketBackendDefaultsTest, KbdsimSocketVariableAddsTheSimulator) {
-    char pattern[] = "/tmp/kbdsim-env-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string path = std::string(pattern) + "/s";
+    const RunFolder folder("kbdsim-env");
+    const std::string path = folder.String() + "/s";
     auto sim = Simulator::Create();
     SocketServer server(sim, path);
     std::string error;
@@ -154,7 +152,6 @@ TEST(SocketBackendDefaultsTest, KbdsimSocketVariableAddsTheSimulator) {
     EXPECT_FALSE(FindPath("kbdsim#vid_0483&pid_8601&mi_02#").empty());
     hid::RemoveAllBackends();
     server.Stop();
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // files), a 96 pixels-per-inch screen, and an answerer for the message boxes.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,10 +12,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "MainForm.h"
 #include "ProgramFolder.h"
+#include "RunFolder.h"
 #include "Screen.h"
 #include "vcl/ScriptedModal.h"
 #include "vcl/Themes.h"
@@ -24,10 +25,8 @@
 class KeyvaneFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("keyvane_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
+        run_.emplace("keyvane");
+        folder_ = run_->Path();
         std::filesystem::create_directories(folder_ / "Language");
         for (const auto& file : std::filesystem::directory_iterator(KV_FIXTURE_LANGUAGES)) {
             std::filesystem::copy_file(file.path(), folder_ / "Language" / file.path().filename());
@@ -43,7 +42,7 @@ protected:
         SetProgramFolder("");
         SetScreenPixelsPerInch(0, 0);
         SetScreenSize(0, 0);
-        std::filesystem::remove_all(folder_);
+        run_.reset();
     }
 
     void WriteFile(const std::string& relative, const std::string& text) {
@@ -79,6 +78,7 @@ protected:
         QCoreApplication::sendEvent(bar, &press);
     }
 
+    std::optional<RunFolder> run_;
     std::filesystem::path folder_;
     ScriptedModal modal_;
     std::unique_ptr<TMainForm> form_;

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "RunFolder.h"
 #include "hid/HidrawEnumerate.h"
 #include "hid/ReportDescriptor.h"
 
@@ -14,13 +16,11 @@ namespace fs = std::filesystem;
 class SysfsTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() /
-               ("kv-sysfs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        run.emplace("kv-sysfs");
+        root = run->Path();
         fs::create_directories(root / "class" / "hidraw");
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { run.reset(); }
 
     static void Write(const fs::path& file, const std::string& text) {
         fs::create_directories(file.parent_path());
@@ -41,6 +41,7 @@ protected:
         Write(root / "devices" / path / "bInterfaceNumber", number + "\n");
     }
 
+    std::optional<RunFolder> run;
     fs::path root;
 };
 

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "RunFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -13,16 +16,13 @@ namespace {
 class IniFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("ini_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        run_.emplace("ini_test");
+        dir_ = run_->Path();
         SetIniDecimalSeparator('.');
     }
     void TearDown() override {
         SetIniDecimalSeparator('\0');
-        fs::remove_all(dir_);
+        run_.reset();
     }
     std::string Write(const std::string& name, const std::string& text) {
         std::string path = (dir_ / name).string();
@@ -35,6 +35,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    std::optional<RunFolder> run_;
     fs::path dir_;
 };
 

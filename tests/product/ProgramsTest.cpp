@@ -16,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "RunFolder.h"
+
 extern char** environ;
 
 namespace {
@@ -73,9 +75,8 @@ pid_t StartLimited(const char* program, const fs::path& runtime) {
 }
 
 TEST(Programs, BothKeepRunningUnderAFileSizeLimit) {
-    const fs::path runtime =
-        fs::temp_directory_path() / ("kv_programs_" + std::to_string(::getpid()));
-    fs::create_directories(runtime);
+    const RunFolder folder("kv_programs");
+    const fs::path& runtime = folder.Path();
     const unsigned long long fileSize = 1ULL << (SIGXFSZ - 1);
     for (const char* program : {KEYVANE_PROGRAM, GLOWVANE_PROGRAM}) {
         SCOPED_TRACE(program);
@@ -97,7 +98,6 @@ TEST(Programs, BothKeepRunningUnderAFileSizeLimit) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
     }
-    fs::remove_all(runtime);
 }
 
 }  // namespace

@@ -1,16 +1,11 @@
 #include "DispatchFuzzer.h"
 
-#include <unistd.h>
-
 #include "ProgramFolder.h"
 #include "Screen.h"
 #include "win/Messages.h"
 
 DispatchFuzzer::DispatchFuzzer() {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("keyvane_fuzz_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    SetProgramFolder(folder_.string());
+    SetProgramFolder(folder_.String());
     SetScreenPixelsPerInch(96, 96);
     backend_ = std::make_shared<hid::FakeHidBackend>();
     hid::InstallBackend(backend_);
@@ -25,8 +20,6 @@ DispatchFuzzer::~DispatchFuzzer() {
     hid::RemoveBackend(backend_);
     SetProgramFolder("");
     SetScreenPixelsPerInch(0, 0);
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
 }
 
 // The same interface answers as the keyboard or as its boot loader, by the

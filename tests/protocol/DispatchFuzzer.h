@@ -4,10 +4,10 @@
 // randomized test and the libFuzzer target.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "MainForm.h"
+#include "RunFolder.h"
 #include "hid/FakeHid.h"
 #include "vcl/ScriptedModal.h"
 
@@ -25,7 +25,7 @@ public:
 private:
     void Connect(bool bootLoader);
 
-    std::filesystem::path folder_;
+    RunFolder folder_{"keyvane_fuzz"};
     ScriptedModal modal_;
     std::shared_ptr<hid::FakeHidBackend> backend_;
     std::shared_ptr<hid::FakeInterface> device_;
