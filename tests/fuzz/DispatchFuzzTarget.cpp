@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "DispatchFuzzer.h"
 
 namespace {
 // Never destroyed: libFuzzer ends the process with exit(), after the HID
-// backend registry that the fuzzer's window uses may be gone.
+// backend registry that the fuzzer's window uses may be gone. Only the
+// fuzzer's folder is removed then.
 QApplication* application = nullptr;
 DispatchFuzzer* fuzzer = nullptr;
 }  // namespace
@@ -23,6 +26,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     application = new QApplication(*argc, *argv);
     fuzzer = new DispatchFuzzer();
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(fuzzer->Folder(), ignored);
+    });
     return 0;
 }
 

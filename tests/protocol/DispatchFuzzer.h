@@ -4,6 +4,7 @@
 // randomized test and the libFuzzer target.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "MainForm.h"
@@ -21,6 +22,8 @@ public:
     // One frame, dispatched with the keyboard or the boot loader connected.
     void Feed(bool bootLoader, const std::uint8_t frame[64]);
     TMainForm& Form() { return *form_; }
+    // The window's program folder, a fresh one of this fuzzer's.
+    const std::filesystem::path& Folder() const { return folder_.Path(); }
 
 private:
     void Connect(bool bootLoader);
