@@ -28,6 +28,12 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 [ -d "$build/bench" ] || { echo "build $build first (scripts/build.sh release)" >&2; exit 2; }
 out=$(mktemp -d "${TMPDIR:-/tmp}/bench-all.XXXXXX")
 trap 'rm -rf "$out"' EXIT
+# A bare machine's session has no runtime folder: the programs get one of
+# this run's, where Qt would make $TMPDIR/runtime-$USER and leave it behind.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  mkdir -m 700 "$out/runtime"
+  export XDG_RUNTIME_DIR=$out/runtime
+fi
 
 case "${1:-}" in
   "") once=0 ;;
