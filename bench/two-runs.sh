@@ -42,8 +42,12 @@ for run in "${runs[@]}"; do
       kill -0 "${watchers[-1]}" 2>/dev/null || break
       sleep 0.05
     done
-    grep -q "Watches established" "$work/$run.watch" ||
-      fail "cannot watch $work/$run: $(cat "$work/$run.watch")"
+    if ! grep -q "Watches established" "$work/$run.watch"; then
+      # Such as where the user's inotify instances are all taken.
+      watch=0
+      echo "two-runs: cannot watch $work/$run ($(tr '\n' ' ' <"$work/$run.watch"));" \
+        "the names the runs make are not compared" >&2
+    fi
   fi
 done
 

@@ -49,7 +49,9 @@ run() {
   export DISPLAY=":$(tr -d '\n' <"$dir/display")"
   export QT_QPA_PLATFORM=xcb KV_X_SESSION=$dir KV_X_TRAY=$tray
   if [ $bus -eq 1 ]; then
-    dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus" >"$dir/bus.log" 2>&1 &
+    # The bus keeps its runtime files in the display's folder too.
+    XDG_RUNTIME_DIR=$dir dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus" \
+      >"$dir/bus.log" 2>&1 &
     bpid=$!
     for _ in $(seq 100); do
       [ -S "$dir/bus" ] && break

@@ -132,8 +132,9 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The desktop's session bus, in the test's folder.
-dbus-daemon --session --nofork --nopidfile --address="unix:path=$desktop/bus" >"$desktop/bus.log" 2>&1 &
+# The desktop's session bus, its socket and runtime files in the test's folder.
+XDG_RUNTIME_DIR=$desktop dbus-daemon --session --nofork --nopidfile --address="unix:path=$desktop/bus" \
+  >"$desktop/bus.log" 2>&1 &
 bus_pid=$!
 for _ in $(seq 100); do
   [ -S "$desktop/bus" ] && break
