@@ -3,8 +3,9 @@
 # two checkouts of one user, or two users, run the test command at once on one
 # machine. Each run has a TMPDIR of its own. Fails when either run fails, when
 # a run leaves anything behind in its TMPDIR, or when the two made an entry of
-# the same name directly in their TMPDIR: in a TMPDIR that both share, as two
-# checkouts do, the runs would meet at that name, and a run of another user
+# the same name directly in their TMPDIR, numbers aside (a name made of the
+# process id is the same name in another run): in a TMPDIR that both share, as
+# two checkouts do, the runs would meet at that name, and a run of another user
 # would find it taken or left behind. The names are watched with inotifywait
 # (inotify-tools); without it, only the runs and what they leave are checked.
 # BUILD names the build folder, as for run-all.sh.
@@ -72,11 +73,15 @@ for run in "${runs[@]}"; do
   [ -z "$left" ] || fail "run $run left behind in its TMPDIR: $(echo $left)"
 done
 if [ $watch -eq 1 ]; then
-  sleep 0.2  # the last events reach the files
-  shared=$(comm -12 <(sort -u "$work/a.names") <(sort -u "$work/b.names"))
+  kill "${watchers[@]}" 2>/dev/null || true
+  wait "${watchers[@]}" 2>/dev/null || true
+  watchers=()
+  # Numbers become N: mkdtemp's random letters keep its names apart.
+  names() { sed -E 's/[0-9]+/N/g' "$work/$1.names" | sort -u; }
+  shared=$(comm -12 <(names a) <(names b))
   [ -z "$shared" ] || fail "both runs made these in their TMPDIR, so they would meet there:" $shared
   echo "two-runs: both runs passed, left nothing behind and made no entry of one name" \
-    "($(sort -u "$work/a.names" | wc -l) and $(sort -u "$work/b.names" | wc -l) entries)"
+    "($(names a | wc -l) and $(names b | wc -l) entries)"
 else
   echo "two-runs: both runs passed and left nothing behind"
 fi
