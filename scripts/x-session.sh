@@ -49,15 +49,10 @@ run() {
   export DISPLAY=":$(tr -d '\n' <"$dir/display")"
   export QT_QPA_PLATFORM=xcb KV_X_SESSION=$dir KV_X_TRAY=$tray
   if [ $bus -eq 1 ]; then
-    # The bus keeps its runtime files in the display's folder too.
-    XDG_RUNTIME_DIR=$dir dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/bus" \
-      >"$dir/bus.log" 2>&1 &
-    bpid=$!
-    for _ in $(seq 100); do
-      [ -S "$dir/bus" ] && break
-      kill -0 $bpid 2>/dev/null || { cat "$dir/bus.log" >&2; return 1; }
-      sleep 0.05
-    done
+    # The bus keeps its runtime files in the display's folder too; --fork
+    # returns once it listens.
+    bpid=$(XDG_RUNTIME_DIR=$dir dbus-daemon --session --fork --nopidfile --print-pid=1 \
+      --address="unix:path=$dir/bus" 2>"$dir/bus.log") || { cat "$dir/bus.log" >&2; return 1; }
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/bus
   fi
   if [ $tray -eq 1 ]; then

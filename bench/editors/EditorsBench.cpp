@@ -74,7 +74,7 @@ struct Window {
     }
 
     RunFolder run{"keyvane_editors_bench"};
-    fs::path folder = run.Path();
+    const fs::path& folder = run.Path();
     ScriptedModal modal;
     std::unique_ptr<TMainForm> form;
 };

@@ -21,20 +21,21 @@ public:
     // `data`: the project's data folder. KV_BENCH_STYLE=<window style number>
     // runs the benchmark with that window style.
     ShippedProgramFolder(const std::string& name, const std::filesystem::path& data)
-        : run_(name), folder_(run_.Path()) {
+        : run_(name) {
         namespace fs = std::filesystem;
-        fs::create_directories(folder_ / "Language");
+        const fs::path& folder = run_.Path();
+        fs::create_directories(folder / "Language");
         for (const auto& file : fs::directory_iterator(data / "Language")) {
-            fs::copy_file(file.path(), folder_ / "Language" / file.path().filename());
+            fs::copy_file(file.path(), folder / "Language" / file.path().filename());
         }
         for (const char* file : {"MediaKeyCode.ini", "KeyBoardCode.ini", "Skin.ini"}) {
-            fs::copy_file(data / file, folder_ / file);
+            fs::copy_file(data / file, folder / file);
         }
         if (const char* style = std::getenv("KV_BENCH_STYLE")) {
-            std::ofstream(folder_ / "Skin.ini")
+            std::ofstream(folder / "Skin.ini")
                 << "[SkinCfg]\nSkinID=" << style << "\n[Language]\nName=English.ini\n";
         }
-        SetProgramFolder(folder_.string());
+        SetProgramFolder(folder.string());
     }
     ~ShippedProgramFolder() { SetProgramFolder(""); }
     ShippedProgramFolder(const ShippedProgramFolder&) = delete;
@@ -42,7 +43,6 @@ public:
 
 private:
     RunFolder run_;
-    std::filesystem::path folder_;
 };
 
 // The registered benchmarks on the offscreen platform, in a program folder

@@ -57,19 +57,16 @@ if [ "$case_name" = display ] && ! { command -v Xvfb >/dev/null && command -v db
   exit 77
 fi
 
-# Every PULSE_* variable: the user's sound settings, or those of the caller's
-# stage server. None applies here; each case sets the user's settings it
-# tries, and the script's own clients set their own.
+# Every PULSE_* and KV_PULSE_* variable: the user's sound settings, or those
+# of the caller's stage server. None applies here; each case sets the user's
+# settings it tries, and the script's own clients set their own.
 forget_pulse_settings() {
   local name
   for name in $(compgen -e); do
-    case "$name" in PULSE_*) unset "$name" ;; esac
+    case "$name" in PULSE_* | KV_PULSE_*) unset "$name" ;; esac
   done
 }
 forget_pulse_settings
-for name in $(compgen -e); do
-  case "$name" in KV_PULSE_*) unset "$name" ;; esac
-done
 unset DISPLAY
 
 fail() {
@@ -123,25 +120,17 @@ cleanup() {
     wait "$desktop_pid" 2>/dev/null || true
   fi
   if [ -n "$other" ]; then "$scripts/pulse-session.sh" stop "$other" || true; fi
-  if [ -n "$bus_pid" ]; then
-    kill "$bus_pid" 2>/dev/null || true
-    wait "$bus_pid" 2>/dev/null || true
-  fi
+  if [ -n "$bus_pid" ]; then kill "$bus_pid" 2>/dev/null || true; fi
   rm -rf "$desktop"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# The desktop's session bus, its socket and runtime files in the test's folder.
-XDG_RUNTIME_DIR=$desktop dbus-daemon --session --nofork --nopidfile --address="unix:path=$desktop/bus" \
-  >"$desktop/bus.log" 2>&1 &
-bus_pid=$!
-for _ in $(seq 100); do
-  [ -S "$desktop/bus" ] && break
-  kill -0 "$bus_pid" 2>/dev/null || break
-  sleep 0.05
-done
-[ -S "$desktop/bus" ] || { cat "$desktop/bus.log" >&2; fail "the session bus did not start"; }
+# The desktop's session bus, its socket and runtime files in the test's
+# folder; --fork returns once it listens.
+bus_pid=$(XDG_RUNTIME_DIR=$desktop dbus-daemon --session --fork --nopidfile --print-pid=1 \
+  --address="unix:path=$desktop/bus" 2>"$desktop/bus.log") ||
+  { cat "$desktop/bus.log" >&2; fail "the session bus did not start"; }
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$desktop/bus
 
 mkdir -p "$desktop/pulse"
