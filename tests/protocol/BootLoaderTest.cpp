@@ -24,6 +24,7 @@ protected:
         TMainForm& form = StartWith(config);
         Poll(form);
         EXPECT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); }));
+        WaitUntilWritten(form);
         recorder_->Clear();
         modal_.ClearLog();
         return form;

@@ -135,13 +135,34 @@ protected:
         button->Click();
     }
 
+    // Whether the writer has written everything the window queued. It posts
+    // a report's progress before it lets go of its sending flag, so once
+    // this holds, the next pass over the messages handles every report's
+    // progress.
+    static bool Written(TMainForm& form) {
+        return form.RwHid == nullptr ||
+               (form.RwHid->IsSending() == 0 && form.RwHid->SendQueueCount() == 0);
+    }
+
+    // Pumped until everything the window sent has been written and the
+    // writer's progress for it handled. The keyboard's reply to a request
+    // can come before the writer has told the window that the request was
+    // written: an action taken at the reply would otherwise see that
+    // request's progress among its own.
+    void WaitUntilWritten(TMainForm& form) {
+        ASSERT_TRUE(PumpUntil([&] { return Written(form); }));
+        ProcessMessages();
+    }
+
     // Pressed, and pumped until what it sent has gone out: a cable pulled
     // after this finds the transfer waiting for its reply, never a write
-    // half done (which would rightly say that writing failed).
+    // half done (which would rightly say that writing failed). A writer's
+    // run that ended before the press, and is told only now, is not taken
+    // for the press's own.
     void PressAndSend(TMainForm& form, TButton* button) {
         const std::uint32_t ends = form.WriterEnds;
         Press(button);
-        ASSERT_TRUE(PumpUntil([&] { return form.WriterEnds != ends; }));
+        ASSERT_TRUE(PumpUntil([&] { return form.WriterEnds != ends && Written(form); }));
     }
 
     // Without a keyboard each button, pressed, says so (text 211) and stays
