@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Form1.h"
+#include "LinkWritten.h"
 #include "LocalBackend.h"
 #include "ProgramFolder.h"
 #include "PumpUntil.h"
@@ -119,10 +120,24 @@ protected:
     }
 
     // Polls for the keyboard now and waits until the handshake has started
-    // the band reports.
+    // the band reports and its start command has reached the keyboard: the
+    // band reports of the ticks before that wait behind it.
     void Connect(TForm1& form) {
         form.Timer1Timer(form.Timer1);
-        ASSERT_TRUE(PumpUntil([&] { return form.Timer2->Enabled(); }));
+        ASSERT_TRUE(PumpUntil([&] { return form.Timer2->Enabled() && LinkWritten(*form.RwHid); }));
+    }
+
+    // Holds the watchdog that marks the capture silent once no block came
+    // for 200 ms, and ends a silence it has marked: a packet, and one tick by
+    // hand. Blocks completed while the capture is marked silent are
+    // transformed as silence until the watchdog's next tick, so a test whose
+    // steps before it plays took that long (a handshake on a loaded machine,
+    // say) would find its tone missing however long it waited for it.
+    void HoldWatchdog(TForm1& form) {
+        form.Timer4->SetEnabled(false);
+        Play(Bin20Tone(), 1);
+        form.Timer4Timer(form.Timer4);
+        ASSERT_EQ(form.State->NoAudio, 0);
     }
 
     std::vector<kbdsim::BandFrame> BandFrames() {

@@ -22,7 +22,6 @@ const std::string kDisconnected = "Q7-ORV Music Spectrum V1.0 Beta (Disconnected
 TEST_F(KeyboardConnection, HandshakeThenBandReportsOfTheLiveSpectrum) {
     WriteSettings();
     TestForm1& form = Start();
-    Play(Bin20Tone(), 2);
     Connect(form);
     EXPECT_EQ(form.Caption(), kConnected);
     EXPECT_FALSE(form.Timer1->Enabled());
@@ -37,8 +36,13 @@ TEST_F(KeyboardConnection, HandshakeThenBandReportsOfTheLiveSpectrum) {
     EXPECT_TRUE(
         PumpUntil([&] { return sim_->WithModel([](auto& m) { return m.Music().Started(); }); }));
 
-    form.Timer2->SetEnabled(false);  // one report, by hand
+    // One report, by hand, of the tone as it plays now, once the reports of
+    // the ticks before have gone out.
+    form.Timer2->SetEnabled(false);
+    HoldWatchdog(form);
+    ASSERT_TRUE(PumpUntil([&] { return LinkWritten(*form.RwHid); }));
     sim_->WithModel([](kbdsim::KeyboardModel& m) { m.Music().ClearBandFrames(); });
+    Play(Bin20Tone(), 2);
     form.Timer2Timer(form.Timer2);
     ASSERT_TRUE(PumpUntil([&] { return !BandFrames().empty(); }));
     const kbdsim::Frame frame = BandFrames().front().frame;
@@ -68,10 +72,20 @@ TEST_F(KeyboardConnection, EachStepSendsItsFrameAndTheCommandsTheirs) {
     WriteSettings();
     TestForm1& form = Start();
     form.Timer1->SetEnabled(false);
-    auto written = [&](std::size_t count) {
-        EXPECT_TRUE(PumpUntil([&] { return keyboard->WrittenCount() >= count; }));
-        return keyboard->Written();
+    // The frames written, once there are `count`, and whether each is a band
+    // report. Once the mode reply came, the band report's timer adds its
+    // frames between the commands whenever it fires.
+    auto isBand = [](const hid::FakeReport& report) { return report[1] == CMD_MS_BAND_LEVELS; };
+    auto written = [&](std::size_t count, bool bands) {
+        std::vector<hid::FakeReport> frames;
+        EXPECT_TRUE(PumpUntil([&] {
+            frames = keyboard->Written();
+            std::erase_if(frames, [&](const hid::FakeReport& r) { return isBand(r) != bands; });
+            return frames.size() >= count;
+        }));
+        return frames;
     };
+    auto commands = [&](std::size_t count) { return written(count, false); };
     auto command = [](std::uint8_t code) {
         hid::FakeReport report{};
         report[1] = code;
@@ -87,16 +101,16 @@ TEST_F(KeyboardConnection, EachStepSendsItsFrameAndTheCommandsTheirs) {
     EXPECT_FALSE(form.Timer2->Enabled());
 
     form.Timer1Timer(form.Timer1);
-    EXPECT_EQ(written(1), std::vector{command(CMD_MS_GET_VERSION)});
+    EXPECT_EQ(commands(1), std::vector{command(CMD_MS_GET_VERSION)});
     keyboard->PushReport({0, CMD_MS_GET_VERSION, 0x10, 0x12, 0x01});
-    EXPECT_EQ(written(2).back(), command(CMD_MS_GET_BANDS));
+    EXPECT_EQ(commands(2).back(), command(CMD_MS_GET_BANDS));
     EXPECT_EQ(form.Caption(),
               "Q7-ORV Music Spectrum V1.0 Beta (Connected) HwVer:1.0 FwVer:1.2 MsVer:0.1");
     keyboard->PushReport({0, CMD_MS_GET_BANDS, 5, 3});
-    EXPECT_EQ(written(3).back(), command(CMD_MS_GET_MODE));
+    EXPECT_EQ(commands(3).back(), command(CMD_MS_GET_MODE));
     keyboard->PushReport(
         {0, CMD_MS_GET_MODE, 9, 9, 9, 9, 9, 9, 9, REPORT_MODE_HALF_COUNT, 1, 2, 3, 4, 5, 6, 7});
-    EXPECT_EQ(written(4).back(), command(CMD_MS_START));
+    EXPECT_EQ(commands(4).back(), command(CMD_MS_START));
     EXPECT_TRUE(form.Timer2->Enabled());
     EXPECT_EQ(form.Timer2->Interval(), 50u);
     const KeyboardInfo& info = form.State->KeyboardInfo;
@@ -106,15 +120,18 @@ TEST_F(KeyboardConnection, EachStepSendsItsFrameAndTheCommandsTheirs) {
     EXPECT_EQ(info.ModeBytes[7], 7);
     // A mode reply that comes again starts again.
     keyboard->PushReport({0, CMD_MS_GET_MODE, 0, 0, 0, 0, 0, 0, 0, REPORT_MODE_HALF_COUNT});
-    EXPECT_EQ(written(5).back(), command(CMD_MS_START));
+    EXPECT_EQ(commands(5).back(), command(CMD_MS_START));
     EXPECT_EQ(form.Timer2->Interval(), 50u);
     // Replies of other codes, and short frames of those codes from the
     // keyboard's other traffic, change nothing.
+    const int replies = form.reportMessages;
     keyboard->PushReport({0, 0x70, 1, 2, 3});
+    ASSERT_TRUE(PumpUntil([&] { return form.reportMessages > replies; }));
 
     form.Timer2->SetEnabled(false);
+    const std::size_t bands = written(0, true).size();
     form.Timer2Timer(form.Timer2);
-    const hid::FakeReport band = written(6).back();
+    const hid::FakeReport band = written(bands + 1, true).back();
     EXPECT_EQ(band[1], CMD_MS_BAND_LEVELS);
     EXPECT_EQ(band[2], 5);
     for (int i = 3; i < 65; ++i) {
@@ -124,11 +141,11 @@ TEST_F(KeyboardConnection, EachStepSendsItsFrameAndTheCommandsTheirs) {
     form.SpeedButton1Click(form.SpeedButton1);
     form.N2->Click();
     form.Start1Click(form.Start1);
-    const auto all = written(9);
-    EXPECT_EQ(all[6], command(CMD_MS_PREVIOUS));
-    EXPECT_EQ(all[7], command(CMD_MS_NEXT));
-    EXPECT_EQ(all[8], command(CMD_MS_START));
-    EXPECT_EQ(all.size(), 9u);
+    const auto all = commands(8);
+    EXPECT_EQ(all[5], command(CMD_MS_PREVIOUS));
+    EXPECT_EQ(all[6], command(CMD_MS_NEXT));
+    EXPECT_EQ(all[7], command(CMD_MS_START));
+    EXPECT_EQ(all.size(), 8u);
     EXPECT_TRUE(modal_.Log().empty());
 }
 

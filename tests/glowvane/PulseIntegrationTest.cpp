@@ -125,6 +125,54 @@ protected:
     // off, and a frame that lights up again after the silence is seen.
     static constexpr int kFallWatchMs = 2000;
 
+    // The bars on screen, read every 10 ms while `ms` milliseconds pass.
+    struct Bars {
+        Clock::time_point at;
+        std::array<std::int32_t, UI_BAND_COUNT> tops;
+    };
+    static std::vector<Bars> WatchBars(TestForm1& form, int ms) {
+        std::vector<Bars> bars;
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        auto next = Clock::now();
+        PumpUntil(
+            [&] {
+                const auto now = Clock::now();
+                if (now >= next) {
+                    bars.push_back({now, form.State->BarTops});
+                    next += std::chrono::milliseconds(10);
+                }
+                return now >= end;
+            },
+            std::chrono::milliseconds(ms + 1000));
+        return bars;
+    }
+
+    // The bar standing tallest over the readings from `from` on: the one
+    // whose median top is highest on screen. A single reading could catch a
+    // neighbour at its height for a moment.
+    static int TallestBar(const std::vector<Bars>& bars, Clock::time_point from) {
+        int tallest = -1;
+        std::int32_t tallestTop = 0;
+        for (int b = 0; b < UI_BAND_COUNT; ++b) {
+            std::vector<std::int32_t> tops;
+            for (const Bars& reading : bars) {
+                if (reading.at >= from) {
+                    tops.push_back(reading.tops[b]);
+                }
+            }
+            if (tops.empty()) {
+                return -1;
+            }
+            std::sort(tops.begin(), tops.end());
+            const std::int32_t top = tops[tops.size() / 2];
+            if (tallest < 0 || top < tallestTop) {
+                tallest = b;
+                tallestTop = top;
+            }
+        }
+        return tallest;
+    }
+
     static inline PulseSession session_;
     Clock::time_point simStart_;
 };
@@ -215,7 +263,7 @@ TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
     for (int t = 0; t < 3; ++t) {
         SCOPED_TRACE(tones[t]);
         const int change = player.Play(tones[t], 0.5);
-        PumpFor(1000);
+        const std::vector<Bars> shown = WatchBars(form, 1000);
         const Clock::time_point from = player.ChangedAt(change) + std::chrono::milliseconds(400);
         // The keyboard band with the highest median byte.
         std::array<std::vector<int>, DEVICE_BAND_COUNT> bytes;
@@ -237,8 +285,8 @@ TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
         band[t] = best;
         EXPECT_GT(bytes[best][bytes[best].size() / 2], 50);
         // The tallest bar on screen, and the frequency it stands for.
-        const auto& tops = form.State->BarTops;
-        bar[t] = static_cast<int>(std::min_element(tops.begin(), tops.end()) - tops.begin());
+        bar[t] = TallestBar(shown, from);
+        ASSERT_GE(bar[t], 0) << "no reading of the bars after the tone settled";
         const double barHz = config.UIFreqBand[bar[t]].Freq * form.State->BinWidth;
         EXPECT_NEAR(barHz, tones[t], tones[t] * 0.1 + form.State->BinWidth);
         std::printf("%5.0f Hz: keyboard band %d (byte %d), bar %d (%.0f Hz)\n", tones[t], best,

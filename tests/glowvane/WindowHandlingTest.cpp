@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
+#include <algorithm>
 
 #include "GlowvaneFixture.h"
 #include "ScriptedTray.h"
@@ -19,6 +20,7 @@ protected:
         TestForm1& form = Start();
         form.Show();
         Connect(form);
+        HoldWatchdog(form);
         Play(Bin20Tone(), 10);
         return form;
     }
@@ -43,12 +45,16 @@ TEST_F(WindowHandling, HidesIntoTheNotificationAreaAndComesBackOnALeftClick) {
     EXPECT_EQ(form.State->HiddenToTray, 1);
 
     // Nothing is drawn while hidden; the keyboard still gets its bands.
+    // Counted once the writer has sent the reports of the ticks before.
     const std::uint64_t drawn = form.State->BackBuffer->ChangeCount();
+    ASSERT_TRUE(PumpUntil([&] { return LinkWritten(*form.RwHid); }));
     const std::size_t frames = BandFrames().size();
     Play(Bin20Tone(), 10);
     EXPECT_TRUE(PumpUntil([&] { return BandFrames().size() >= frames + 3; }));
     EXPECT_EQ(form.State->BackBuffer->ChangeCount(), drawn);
-    EXPECT_NE(BandFrames().back().frame[2], 0);
+    const auto all = BandFrames();
+    EXPECT_TRUE(std::all_of(all.begin() + frames, all.end(),
+                            [](const kbdsim::BandFrame& f) { return f.frame[2] != 0; }));
 
     // Moves, double clicks and the second callback message do nothing.
     tray.Mouse(0x0200);  // WM_MOUSEMOVE

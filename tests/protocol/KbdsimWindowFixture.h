@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "KeyvaneFixture.h"
+#include "LinkWritten.h"
 #include "LocalBackend.h"
 #include "ProtocolCodes.h"
 #include "PumpUntil.h"
@@ -135,13 +136,8 @@ protected:
         button->Click();
     }
 
-    // Whether the writer has written everything the window queued. It posts
-    // a report's progress before it lets go of its sending flag, so once
-    // this holds, the next pass over the messages handles every report's
-    // progress.
     static bool Written(TMainForm& form) {
-        return form.RwHid == nullptr ||
-               (form.RwHid->IsSending() == 0 && form.RwHid->SendQueueCount() == 0);
+        return form.RwHid == nullptr || LinkWritten(*form.RwHid);
     }
 
     // Pumped until everything the window sent has been written and the
