@@ -115,8 +115,14 @@ bool TMainForm::SendFed(BlockChunker& Chunks) {
         if (Closing != 0 || RwHid == nullptr || DeviceLosses != losses) {
             return false;
         }
+        // Read before the queue is topped up: a writer that has let go of its
+        // sending flag takes nothing more from the queue, so an empty queue
+        // after the top-up means that everything has been sent. Read after
+        // it, the flag could be that of a writer which drained a full queue
+        // meanwhile, and the upload would end with the rest unsent.
+        const bool sending = RwHid->IsSending() != 0;
         topUp();
-        if (RwHid->IsSending() == 0) {
+        if (!sending) {
             if (RwHid->SendQueueCount() == 0) {
                 // The writer posts a report's progress before it lets go of
                 // its sending flag: whatever it wrote is handled here, while

@@ -114,14 +114,15 @@ TEST_F(BootLoader, FlashesSmallAndLargeFirmwareWholeAndInOrder) {
         Choose(form, "fw.orv", FirmwareFile(payload));
         ExpectButtons(form, "44 45 46 47");
         Press(form.Button46);
+        // The click returns once every report has been written.
         const std::uint32_t reports = static_cast<std::uint32_t>((length + 55) / 56);
+        const std::vector<int> codes = recorder_->SentCodes();
+        ASSERT_EQ(codes.size(), reports + 1) << length;
+        EXPECT_EQ(codes.front(), BL_CMD_FW_HEADER);
         ASSERT_TRUE(PumpUntil([&] { return form.Button45->Enabled(); })) << length;
         const std::vector<std::uint8_t> flashed = Flashed();
         ASSERT_EQ(flashed.size(), payload.size());
         EXPECT_TRUE(flashed == payload) << length;
-        const std::vector<int> codes = recorder_->SentCodes();
-        ASSERT_EQ(codes.size(), reports + 1);
-        EXPECT_EQ(codes.front(), BL_CMD_FW_HEADER);
         EXPECT_EQ(form.ProgressBar1->Max(), static_cast<int>(reports));
         EXPECT_EQ(form.ProgressBar1->Position(), static_cast<int>(reports));
         // The bar followed every report written, across writer runs.
