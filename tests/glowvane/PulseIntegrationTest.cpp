@@ -125,26 +125,27 @@ protected:
     // off, and a frame that lights up again after the silence is seen.
     static constexpr int kFallWatchMs = 2000;
 
-    // The bars on screen, read every 10 ms while `ms` milliseconds pass.
+    // The bars on screen, read every 10 ms until `frames` band frames have
+    // reached the keyboard from `from` on (false if they never do).
     struct Bars {
         Clock::time_point at;
         std::array<std::int32_t, UI_BAND_COUNT> tops;
     };
-    static std::vector<Bars> WatchBars(TestForm1& form, int ms) {
-        std::vector<Bars> bars;
-        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    bool WatchBars(TestForm1& form, Clock::time_point from, std::size_t frames,
+                   std::vector<Bars>& bars) {
         auto next = Clock::now();
-        PumpUntil(
-            [&] {
-                const auto now = Clock::now();
-                if (now >= next) {
-                    bars.push_back({now, form.State->BarTops});
-                    next += std::chrono::milliseconds(10);
-                }
-                return now >= end;
-            },
-            std::chrono::milliseconds(ms + 1000));
-        return bars;
+        return PumpUntil([&] {
+            const auto now = Clock::now();
+            if (now < next) {
+                return false;
+            }
+            next += std::chrono::milliseconds(10);
+            bars.push_back({now, form.State->BarTops});
+            const std::vector<Received> received = Frames();
+            return std::count_if(received.begin(), received.end(), [&](const Received& r) {
+                       return r.at >= from;
+                   }) >= static_cast<std::ptrdiff_t>(frames);
+        });
     }
 
     // The bar standing tallest over the readings from `from` on: the one
@@ -263,8 +264,10 @@ TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
     for (int t = 0; t < 3; ++t) {
         SCOPED_TRACE(tones[t]);
         const int change = player.Play(tones[t], 0.5);
-        const std::vector<Bars> shown = WatchBars(form, 1000);
+        // Read over half a second of band frames, once the tone has settled.
         const Clock::time_point from = player.ChangedAt(change) + std::chrono::milliseconds(400);
+        std::vector<Bars> shown;
+        ASSERT_TRUE(WatchBars(form, from, 10, shown));
         // The keyboard band with the highest median byte.
         std::array<std::vector<int>, DEVICE_BAND_COUNT> bytes;
         for (const Received& r : Frames()) {
@@ -274,7 +277,6 @@ TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
                 }
             }
         }
-        ASSERT_GT(bytes[0].size(), 3u);
         int best = 0;
         for (int i = 0; i < DEVICE_BAND_COUNT; ++i) {
             std::sort(bytes[i].begin(), bytes[i].end());
