@@ -302,7 +302,10 @@ TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
 
 // A sink that the sound server suspends sends nothing at all: the display
 // and the keyboard fall to silence through the no-audio watchdog, with no
-// flash on the way, and follow the sound again once it plays.
+// flash on the way, and follow the sound again once it plays. The sink is
+// suspended while the tone plays, so the sound held when the blocks stop is
+// the tone as it played: a tone cut off before would leave its cut in the
+// held window, whose spectrum can stand a little above the steady tone's.
 TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     UseShippedSettings();
     TestForm1& form = Start();
@@ -314,9 +317,9 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     const int tone = player->Play(1000, 0.5);
     PumpFor(800);
     const Clock::time_point playing = player->ChangedAt(tone) + std::chrono::milliseconds(400);
-    player.reset();  // playback stops
     const Clock::time_point stopped = Clock::now();
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 1"));
+    player.reset();  // nothing of it is heard any more
     PumpFor(kFallWatchMs);
     EXPECT_TRUE(form.State->NoAudio);
 
@@ -326,7 +329,7 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     EXPECT_LE(LoudestByte(frames, stopped, Clock::now()), playingLevel);
     // The watchdog sets NoAudio on its sixth tick without a block (250 to
     // 300 ms after the last one) and the next band frame (50 ms) carries it:
-    // 270 to 360 ms measured, quiet or under load, in every build. 250 ms
+    // 260 to 360 ms measured, quiet or under load, in every build. 250 ms
     // more is for a loaded machine; a fall held back by 450 ms is over by
     // 100 ms.
     const Fall fall = FallFrom(frames, stopped);
