@@ -192,6 +192,11 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
     ASSERT_TRUE(form.Timer4->Enabled());
     Connect(form);
     EXPECT_EQ(form.State->KeyboardInfo.BandCount, 22);
+    // The window's first picture is drawn whole, once two blocks of sound
+    // have come, in the handler that took the second one: a few tens of
+    // milliseconds, far more under a sanitizer on a busy machine, in which
+    // no band frame goes out. It is made before the cadence is watched.
+    ASSERT_TRUE(PumpUntil([&] { return form.State->BothBlocksFilled != 0; }));
 
     const int toneOnBin = player.Play(kBin20Hz, 0.5);
     PumpFor(1200);
