@@ -127,6 +127,12 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return form.Timer2->Enabled() && LinkWritten(*form.RwHid); }));
     }
 
+    // Pumped until the writer has sent every frame queued so far: the band
+    // reports of earlier ticks then no longer come after what a test does.
+    static void WaitUntilWritten(TForm1& form) {
+        ASSERT_TRUE(PumpUntil([&] { return LinkWritten(*form.RwHid); }));
+    }
+
     // Holds the watchdog that marks the capture silent once no block came
     // for 200 ms, and ends a silence it has marked: a packet, and one tick by
     // hand. Blocks completed while the capture is marked silent are

@@ -40,7 +40,7 @@ TEST_F(KeyboardConnection, HandshakeThenBandReportsOfTheLiveSpectrum) {
     // the ticks before have gone out.
     form.Timer2->SetEnabled(false);
     HoldWatchdog(form);
-    ASSERT_TRUE(PumpUntil([&] { return LinkWritten(*form.RwHid); }));
+    WaitUntilWritten(form);
     sim_->WithModel([](kbdsim::KeyboardModel& m) { m.Music().ClearBandFrames(); });
     Play(Bin20Tone(), 2);
     form.Timer2Timer(form.Timer2);

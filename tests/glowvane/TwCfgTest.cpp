@@ -389,7 +389,7 @@ TEST_F(SettingsDialog, AKeyboardGainEnteredReachesTheKeyboardWhileTheDialogIsOpe
     // The loudest byte of keyboard band 0 in the frames that come after a
     // bin-20 tone; those of the ticks before have gone out.
     auto bandByteWithTone = [&] {
-        EXPECT_TRUE(PumpUntil([&] { return LinkWritten(*form.RwHid); }));
+        WaitUntilWritten(form);
         const std::size_t before = BandFrames().size();
         Play(Bin20Tone(), 10);
         EXPECT_TRUE(PumpUntil([&] { return BandFrames().size() >= before + 2; }));

@@ -47,7 +47,7 @@ TEST_F(WindowHandling, HidesIntoTheNotificationAreaAndComesBackOnALeftClick) {
     // Nothing is drawn while hidden; the keyboard still gets its bands.
     // Counted once the writer has sent the reports of the ticks before.
     const std::uint64_t drawn = form.State->BackBuffer->ChangeCount();
-    ASSERT_TRUE(PumpUntil([&] { return LinkWritten(*form.RwHid); }));
+    WaitUntilWritten(form);
     const std::size_t frames = BandFrames().size();
     Play(Bin20Tone(), 10);
     EXPECT_TRUE(PumpUntil([&] { return BandFrames().size() >= frames + 3; }));
