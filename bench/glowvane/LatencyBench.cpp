@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const Clock::time_point simStart = Clock::now();
     auto simulator = kbdsim::Simulator::Create();
     hid::InstallBackend(std::make_shared<kbdsim::LocalBackend>(simulator));
-    PacatPlayer player;
+    PacatPlayer player(PacatPlayer::Lead::Prompt);
     if (player.Failed()) {
         std::fprintf(stderr, "pacat could not play (is a sound server running?)\n");
         return 1;

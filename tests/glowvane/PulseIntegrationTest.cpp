@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BandProtocol.h"
@@ -93,6 +94,59 @@ protected:
             }
         }
         return loudest;
+    }
+
+    static bool SameBands(const kbdsim::Frame& a, const kbdsim::Frame& b) {
+        return std::equal(a.begin() + BAND_FRAME_FIRST_BAND,
+                          a.begin() + BAND_FRAME_FIRST_BAND + DEVICE_BAND_COUNT,
+                          b.begin() + BAND_FRAME_FIRST_BAND);
+    }
+
+    // A tone that plays without a gap, with a whole number of cycles in the
+    // window, gives every window the same spectrum wherever the window falls
+    // in it. Waits until the last eight band frames received from `from` on
+    // (400 ms) carry the same bands, and not all 0; `steady` is the first of
+    // them.
+    bool WaitUntilSteady(Clock::time_point from, Received& steady) {
+        constexpr std::ptrdiff_t kRun = 8;
+        return PumpUntil([&] {
+            const std::vector<Received> frames = Frames();
+            const auto first = std::find_if(frames.begin(), frames.end(),
+                                            [&](const Received& r) { return r.at >= from; });
+            if (frames.end() - first < kRun) {
+                return false;
+            }
+            const auto run = frames.end() - kRun;
+            const bool lit = LoudestByte(frames, run->at, Clock::time_point::max()) > 0;
+            if (!lit || !std::all_of(run, frames.end(), [&](const Received& r) {
+                    return SameBands(r.frame, run->frame);
+                })) {
+                return false;
+            }
+            steady = *run;
+            return true;
+        });
+    }
+
+    // The first frame received from `from` on with a band brighter than in
+    // `bright`, described; empty if there is none.
+    static std::string BrighterThan(const std::vector<Received>& frames, Clock::time_point from,
+                                    const kbdsim::Frame& bright) {
+        for (const Received& r : frames) {
+            if (r.at < from) {
+                continue;
+            }
+            for (int i = 0; i < DEVICE_BAND_COUNT; ++i) {
+                const int b = BAND_FRAME_FIRST_BAND + i;
+                if (r.frame[b] > bright[b]) {
+                    char text[80];
+                    std::snprintf(text, sizeof text, "band %d at %d against %d, %.0f ms on", i,
+                                  r.frame[b], bright[b], Ms(r.at - from).count());
+                    return text;
+                }
+            }
+        }
+        return "";
     }
 
     // How the frames received from `from` on fell to silence: every band
@@ -183,7 +237,7 @@ bool Pactl(const std::string& args) {
 }
 
 TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
-    PacatPlayer player;
+    PacatPlayer player(PacatPlayer::Lead::Prompt);
     ASSERT_FALSE(player.Failed());
     WriteSettings();  // every keyboard band on bin 20 (234 Hz at 48 kHz)
     TestForm1& form = Start();
@@ -254,7 +308,7 @@ TEST_F(PulseIntegration, BandFramesEvery50MsFollowTheToneAndFallSilentWithIt) {
 }
 
 TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
-    PacatPlayer player;
+    PacatPlayer player(PacatPlayer::Lead::Prompt);
     ASSERT_FALSE(player.Failed());
     UseShippedSettings();
     TestForm1& form = Start();
@@ -308,30 +362,33 @@ TEST_F(PulseIntegration, WithTheShippedSettingsEachToneLightsItsOwnBandAndBar) {
 // A sink that the sound server suspends sends nothing at all: the display
 // and the keyboard fall to silence through the no-audio watchdog, with no
 // flash on the way, and follow the sound again once it plays. The sink is
-// suspended while the tone plays, so the sound held when the blocks stop is
-// the tone as it played: a tone cut off before would leave its cut in the
-// held window, whose spectrum can stand a little above the steady tone's.
+// suspended while a tone plays steadily, so the window held when the blocks
+// stop is one more window of that tone, whose spectrum every window of it
+// shares: the tone plays on through a held-up player or pacat, and it has a
+// whole number of cycles in the window. A gap in the held window, or a tone
+// cut off before, would stand a little above the steady tone in some bands.
 TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
+    constexpr double kBin85Hz = 85.0 * kRate / 4096;  // 996 Hz
     UseShippedSettings();
     TestForm1& form = Start();
     form.Show();
     Connect(form);
 
-    auto player = std::make_unique<PacatPlayer>();
+    auto player = std::make_unique<PacatPlayer>(PacatPlayer::Lead::Steady);
     ASSERT_FALSE(player->Failed());
-    const int tone = player->Play(1000, 0.5);
-    PumpFor(800);
-    const Clock::time_point playing = player->ChangedAt(tone) + std::chrono::milliseconds(400);
+    const int tone = player->Play(kBin85Hz, 0.5);
+    Received playing;
+    ASSERT_TRUE(WaitUntilSteady(player->ChangedAt(tone), playing))
+        << "the tone's band frames never settled";
     const Clock::time_point stopped = Clock::now();
+    const int playingLevel = LoudestByte(Frames(), playing.at, stopped);
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 1"));
     player.reset();  // nothing of it is heard any more
     PumpFor(kFallWatchMs);
     EXPECT_TRUE(form.State->NoAudio);
 
     const std::vector<Received> frames = Frames();
-    const int playingLevel = LoudestByte(frames, playing, stopped);
-    ASSERT_GT(playingLevel, 0);
-    EXPECT_LE(LoudestByte(frames, stopped, Clock::now()), playingLevel);
+    EXPECT_EQ(BrighterThan(frames, stopped, playing.frame), "");
     // The watchdog sets NoAudio on its sixth tick without a block (250 to
     // 300 ms after the last one) and the next band frame (50 ms) carries it:
     // 260 to 360 ms measured, quiet or under load, in every build. 250 ms
@@ -343,9 +400,9 @@ TEST_F(PulseIntegration, WhenTheSinkIsSuspendedTheBandsFallQuietlyAndComeBack) {
     EXPECT_EQ(fall.loudAfter, 0) << "the bands did not stay silent";
 
     ASSERT_TRUE(Pactl("suspend-sink @DEFAULT_SINK@ 0"));
-    player = std::make_unique<PacatPlayer>();
+    player = std::make_unique<PacatPlayer>(PacatPlayer::Lead::Prompt);
     ASSERT_FALSE(player->Failed());
-    const int again = player->Play(1000, 0.5);
+    const int again = player->Play(kBin85Hz, 0.5);
     PumpFor(800);
     const Clock::time_point resumed = player->ChangedAt(again) + std::chrono::milliseconds(400);
     EXPECT_FALSE(form.State->NoAudio);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -17,9 +18,11 @@ extern char** environ;
 namespace {
 constexpr int kRate = 48000;
 constexpr int kChunkFrames = kRate / 100;  // 10 ms
+constexpr std::chrono::milliseconds kChunkTime{10};
 }  // namespace
 
-PacatPlayer::PacatPlayer() {
+PacatPlayer::PacatPlayer(Lead lead)
+    : lead_(lead == Lead::Prompt ? std::chrono::milliseconds(20) : std::chrono::milliseconds(500)) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) {
         failed_ = true;
@@ -31,13 +34,14 @@ PacatPlayer::PacatPlayer() {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
+    std::string latency = "--latency-msec=" + std::to_string(lead_.count());
     char* argv[] = {const_cast<char*>("pacat"),
                     const_cast<char*>("--playback"),
                     const_cast<char*>("--raw"),
                     const_cast<char*>("--format=s16le"),
                     const_cast<char*>("--rate=48000"),
                     const_cast<char*>("--channels=2"),
-                    const_cast<char*>("--latency-msec=20"),
+                    latency.data(),
                     nullptr};
     const int spawned = ::posix_spawnp(&pid_, "pacat", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -49,19 +53,19 @@ PacatPlayer::PacatPlayer() {
         return;
     }
     pipe_ = fds[1];
-    // A pipe holds 340 ms of this sound by default; pacat falls behind now
-    // and then (its stream underruns and waits to fill again) and the
-    // backlog would stay. One page, about 21 ms, keeps the hand-over close
-    // to the playing.
+    // A pipe holds 340 ms of this sound by default, which would come on top
+    // of the lead whenever pacat fell behind. One page, about 21 ms, keeps
+    // the hand-over close to what pacat holds.
     ::fcntl(pipe_, F_SETPIPE_SZ, 4096);
     ::signal(SIGPIPE, SIG_IGN);  // a pacat that died fails the write instead
     thread_ = std::thread([this] { Run(); });
-    // A fifth of a second taken at the pace it plays.
+    // The lead, and then a fifth of a second taken at the pace it plays.
+    const long flowing = lead_ / kChunkTime + 20;
     const auto limit = Clock::now() + std::chrono::seconds(5);
     for (;;) {
         {
             std::lock_guard<std::mutex> hold(lock_);
-            if (chunks_ >= 20) {
+            if (chunks_ >= flowing) {
                 return;
             }
         }
@@ -113,7 +117,7 @@ PacatPlayer::Clock::time_point PacatPlayer::ChangedAt(int change) {
 void PacatPlayer::Run() {
     std::vector<std::int16_t> chunk(2 * kChunkFrames);
     double phase = 0;
-    auto due = Clock::now();
+    auto due = Clock::now() - lead_;  // the lead is handed over at once
     while (!stop_) {
         double hz;
         double amplitude;
@@ -150,8 +154,9 @@ void PacatPlayer::Run() {
                 changedAt_.at(static_cast<std::size_t>(generation)) = takenAt;
             }
         }
-        // Behind after a stall: go on from now rather than rush to catch up.
-        due =
-            std::max(due + std::chrono::milliseconds(10), takenAt - std::chrono::milliseconds(20));
+        // Behind after a hold-up: catch up on what pacat holds ahead, and no
+        // more; beyond that the device has played a gap, and sound handed
+        // over to make up for it would only pile up ahead of it.
+        due = std::max(due + kChunkTime, takenAt - lead_);
     }
 }
