@@ -4,20 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AudioWindow.h"
 #include "MyAudio.h"
+#include "PacatPlayer.h"
 #include "PulseSession.h"
 
 namespace {
@@ -50,59 +47,9 @@ private:
     std::optional<std::string> old_;
 };
 
-// Plays a sine tone into the default sink until it is destroyed. The tone
-// goes through pacat, so that this process holds no sound-server connection
-// but the one under test.
-class TonePlayer {
-public:
-    TonePlayer(double hz, double amplitude)
-        : pacat_(popen("exec pacat --playback --raw --format=s16le --rate=48000 --channels=2 "
-                       "--latency-msec=40 >/dev/null 2>&1",
-                       "w")),
-          thread_([this, hz, amplitude] { Play(hz, amplitude); }) {}
-    ~TonePlayer() {
-        stop_ = true;
-        thread_.join();
-        if (pacat_ != nullptr) {
-            pclose(pacat_);
-        }
-    }
-    bool Failed() const { return failed_; }
-
-private:
-    void Play(double hz, double amplitude) {
-        if (pacat_ == nullptr) {
-            failed_ = true;
-            return;
-        }
-        std::vector<std::int16_t> frames(2 * kPeriodFrames);
-        std::uint64_t t = 0;
-        while (!stop_) {
-            for (std::size_t i = 0; i < frames.size(); i += 2, ++t) {
-                const double s = amplitude * std::sin(2 * std::numbers::pi * hz * t / kSinkRate);
-                frames[i] = frames[i + 1] = static_cast<std::int16_t>(32767 * s);
-            }
-            // The pipe fills up and holds the writer back to the tone's pace.
-            if (std::fwrite(frames.data(), sizeof frames[0], frames.size(), pacat_) !=
-                frames.size()) {
-                failed_ = true;
-                break;
-            }
-        }
-    }
-
-    std::FILE* pacat_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> failed_{false};
-    std::thread thread_;
-};
-
 class PulseLoopbackTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        std::signal(SIGPIPE, SIG_IGN);  // a player that died fails its write instead
-        session_.Start();
-    }
+    static void SetUpTestSuite() { session_.Start(); }
     static void TearDownTestSuite() { session_.Stop(); }
     void SetUp() override {
         if (!session_.SkipReason().empty()) {
@@ -146,7 +93,11 @@ TEST_F(PulseLoopbackTest, CapturesWhatIsPlayedAtTheSinksRateInPacketsOfOnePeriod
     EXPECT_EQ(format.wBitsPerSample, 8);
     EXPECT_EQ(audio.GetPeriodMs(), 10);
 
-    TonePlayer tone(1000, 0.5);
+    // Through pacat, so that this process holds no sound-server connection
+    // but the one under test.
+    PacatPlayer tone(PacatPlayer::Lead::Steady);
+    ASSERT_FALSE(tone.Failed());
+    tone.Play(1000, 0.5);
     std::vector<std::uint32_t> lengths;
     std::vector<int> cycles;  // of each packet with the tone
     const bool heard = PumpUntil([&] {
@@ -163,9 +114,10 @@ TEST_F(PulseLoopbackTest, CapturesWhatIsPlayedAtTheSinksRateInPacketsOfOnePeriod
         return cycles.size() >= 20;
     });
     EXPECT_TRUE(heard) << "packets with the tone: " << cycles.size() << " of " << lengths.size();
-    // 1 kHz makes 10 cycles in a 10 ms packet. A loaded machine may starve
-    // the player now and then, leaving a gap in a packet; a wrong rate or a
-    // wrong packet length moves them all.
+    // 1 kHz makes 10 cycles in a 10 ms packet. The player plays on through
+    // hold-ups of a quarter second; a machine loaded beyond that may leave a
+    // gap in a packet now and then, while a wrong rate or a wrong packet
+    // length moves them all.
     const auto tenCycles =
         std::count_if(cycles.begin(), cycles.end(), [](int n) { return std::abs(n - 10) <= 1; });
     EXPECT_GE(tenCycles * 4, static_cast<long>(cycles.size()) * 3)
