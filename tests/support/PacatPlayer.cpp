@@ -59,7 +59,8 @@ PacatPlayer::PacatPlayer(Lead lead)
     ::fcntl(pipe_, F_SETPIPE_SZ, 4096);
     ::signal(SIGPIPE, SIG_IGN);  // a pacat that died fails the write instead
     thread_ = std::thread([this] { Run(); });
-    // The lead, and then a fifth of a second taken at the pace it plays.
+    // The lead and a fifth of a second more, that fifth at least taken at the
+    // pace it plays.
     const long flowing = lead_ / kChunkTime + 20;
     const auto limit = Clock::now() + std::chrono::seconds(5);
     for (;;) {
