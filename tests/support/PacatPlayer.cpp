@@ -59,8 +59,8 @@ PacatPlayer::PacatPlayer(Lead lead)
     ::fcntl(pipe_, F_SETPIPE_SZ, 4096);
     ::signal(SIGPIPE, SIG_IGN);  // a pacat that died fails the write instead
     thread_ = std::thread([this] { Run(); });
-    // The lead and a fifth of a second more, that fifth at least taken at the
-    // pace it plays.
+    // The server fills the stream's queue before the device plays from it:
+    // the lead, and then a fifth of a second more at the pace it plays.
     const long flowing = lead_ / kChunkTime + 20;
     const auto limit = Clock::now() + std::chrono::seconds(5);
     for (;;) {
@@ -118,7 +118,7 @@ PacatPlayer::Clock::time_point PacatPlayer::ChangedAt(int change) {
 void PacatPlayer::Run() {
     std::vector<std::int16_t> chunk(2 * kChunkFrames);
     double phase = 0;
-    auto due = Clock::now() - lead_;  // the lead is handed over at once
+    auto due = Clock::now();
     while (!stop_) {
         double hz;
         double amplitude;
