@@ -59,8 +59,9 @@ PacatPlayer::PacatPlayer(Lead lead)
     ::fcntl(pipe_, F_SETPIPE_SZ, 4096);
     ::signal(SIGPIPE, SIG_IGN);  // a pacat that died fails the write instead
     thread_ = std::thread([this] { Run(); });
-    // The server fills the stream's queue before the device plays from it:
-    // the lead, and then a fifth of a second more at the pace it plays.
+    // The server fills the stream's queue, which holds at most the lead,
+    // before the device plays from it: the lead, and then a fifth of a second
+    // more at the pace it plays.
     const long flowing = lead_ / kChunkTime + 20;
     const auto limit = Clock::now() + std::chrono::seconds(5);
     for (;;) {
